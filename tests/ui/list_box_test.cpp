@@ -1,0 +1,193 @@
+#include <QAction>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include "support/TemporaryFolder.h"
+#include "ui/ListBox.h"
+#include "ui/WindowProbe.h"
+
+namespace {
+
+constexpr int kPages = 100;
+constexpr int kLast = kPages - 1;
+
+// A folder of pages p000.html .. p099.html, each titled by its name.
+void FillWithPages(const TemporaryFolder& folder) {
+  for (int page = 0; page < kPages; ++page) {
+    folder.Page(QStringLiteral("p%1.html").arg(page, 3, 10, QChar('0')).toStdString());
+  }
+}
+
+QString TitleOf(int row) { return QStringLiteral("p%1.html").arg(row, 3, 10, QChar('0')); }
+
+void Focus(TfrmMain& window) {
+  window.activateWindow();
+  List(window)->setFocus(Qt::TabFocusReason);
+  QTest::qWait(50);
+}
+
+// Where Page Down goes from the first entry: the list's page, in entries. Refills the list after.
+int PageRows(const TfrmMain& window) {
+  Select(window, 0);
+  QTest::keyClick(List(window), Qt::Key_PageDown);
+  const int rows = SelectedRow(window);
+  Command(window, "actReloadFile")->trigger();
+  return rows;
+}
+
+struct KeyCase {
+  const char* label;
+  int selected;  // before the key; -1: nothing selected
+  Qt::Key key;
+  int row;    // where the selection goes: `row` ...
+  int pages;  // ... plus this many pages
+};
+
+class ListKeys : public testing::TestWithParam<KeyCase> {};
+
+// Every key reaches an entry and loads it, with or without a selection.
+TEST_P(ListKeys, SelectAndLoadTheEntryTheyReach) {
+  const KeyCase& c = GetParam();
+  TemporaryFolder folder;
+  FillWithPages(folder);
+  const auto window = Open({folder.Text()});
+  const int page = PageRows(*window);
+  ASSERT_GT(page, 1);
+  Focus(*window);
+  if (c.selected >= 0) Select(*window, c.selected);
+  QTest::keyClick(List(*window), c.key);
+  const int expected = c.row + c.pages * page;
+  EXPECT_EQ(SelectedRow(*window), expected);
+  EXPECT_EQ(List(*window)->currentIndex().row(), expected);
+  EXPECT_TRUE(ShowsPage(*window, TitleOf(expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListKeys,
+                         testing::Values(KeyCase{"NoneDown", -1, Qt::Key_Down, 0, 0},
+                                         KeyCase{"NoneUp", -1, Qt::Key_Up, 0, 0},
+                                         KeyCase{"NoneHome", -1, Qt::Key_Home, 0, 0},
+                                         KeyCase{"NonePageUp", -1, Qt::Key_PageUp, 0, 0},
+                                         KeyCase{"NoneEnd", -1, Qt::Key_End, kLast, 0},
+                                         KeyCase{"NonePageDown", -1, Qt::Key_PageDown, 0, 1},
+                                         KeyCase{"SelectedDown", 50, Qt::Key_Down, 51, 0},
+                                         KeyCase{"SelectedUp", 50, Qt::Key_Up, 49, 0},
+                                         KeyCase{"SelectedHome", 50, Qt::Key_Home, 0, 0},
+                                         KeyCase{"SelectedEnd", 50, Qt::Key_End, kLast, 0},
+                                         KeyCase{"SelectedPageDown", 50, Qt::Key_PageDown, 50, 1},
+                                         KeyCase{"SelectedPageUp", 50, Qt::Key_PageUp, 50, -1},
+                                         KeyCase{"FirstUp", 0, Qt::Key_Up, 0, 0},
+                                         KeyCase{"LastDown", kLast, Qt::Key_Down, kLast, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ListKeys, TypingFindsEntriesByTheirFirstLetters) {
+  TemporaryFolder folder;
+  for (const char* name : {"alpha.html", "beta.html", "gamma.html", "golf.html"}) folder.Page(name);
+  const auto window = Open({folder.Text()});
+  Focus(*window);
+  QTest::keyClicks(List(*window), "g");
+  EXPECT_EQ(SelectedRow(*window), 2);
+  EXPECT_TRUE(ShowsPage(*window, "gamma.html"));
+  QTest::keyClicks(List(*window), "b");
+  EXPECT_EQ(SelectedRow(*window), 1);
+}
+
+// The user's ways of emptying a selection that keep it instead, and one that moves it.
+enum class Gesture { ClickBesideTheEntries, CtrlClickSelected, CtrlSpace, CtrlClickOther };
+
+struct GestureCase {
+  const char* label;
+  Gesture gesture;
+  int selectedAfter;
+};
+
+class ListSelection : public testing::TestWithParam<GestureCase> {};
+
+TEST_P(ListSelection, IsMovedButNeverEmptiedByTheUser) {
+  TemporaryFolder folder;
+  for (const char* name : {"a.html", "b.html", "c.html", "d.html"}) folder.Page(name);
+  const auto window = Open({folder.Text()});
+  QListView* list = List(*window);
+  Focus(*window);
+  const auto centreOf = [list](int row) {
+    return list->visualRect(list->model()->index(row, 0)).center();
+  };
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(1));
+  ASSERT_TRUE(ShowsPage(*window, "b.html"));
+  QSignalSpy changes(static_cast<TListBox*>(list), &TListBox::selectedEntryChanged);
+  QSignalSpy loads(View(*window), &QWebEngineView::loadStarted);
+
+  switch (GetParam().gesture) {
+    case Gesture::ClickBesideTheEntries:
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(10, list->viewport()->height() - 5));
+      break;
+    case Gesture::CtrlClickSelected:
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(1));
+      break;
+    case Gesture::CtrlSpace:
+      QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+      break;
+    case Gesture::CtrlClickOther:
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(3));
+      break;
+  }
+  QTest::qWait(200);
+  EXPECT_EQ(SelectedRow(*window), GetParam().selectedAfter);
+  const bool moved = GetParam().selectedAfter != 1;
+  EXPECT_EQ(changes.count(), moved ? 1 : 0);
+  if (moved) {
+    EXPECT_TRUE(ShowsPage(*window, "d.html"));
+  } else {
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_EQ(View(*window)->title(), "b.html");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListSelection,
+    testing::Values(GestureCase{"ClickBesideTheEntries", Gesture::ClickBesideTheEntries, 1},
+                    GestureCase{"CtrlClickSelected", Gesture::CtrlClickSelected, 1},
+                    GestureCase{"CtrlSpace", Gesture::CtrlSpace, 1},
+                    GestureCase{"CtrlClickOther", Gesture::CtrlClickOther, 3}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+QImage Look(const QListView& list) {
+  return list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the list comes to look as it did (it lays out its entries a moment after a refill).
+bool ComesToLook(const QListView& list, const QImage& look) {
+  return QTest::qWaitFor([&] { return Look(list) == look; }, 2000);
+}
+
+// With nothing selected, no entry is current and the list looks the same with or without focus;
+// refilling the list empties the selection without a change notification.
+TEST(ListSelection, WithNothingSelectedNoEntryLooksMarked) {
+  TemporaryFolder folder;
+  for (const char* name : {"a.html", "b.html"}) folder.Page(name);
+  const auto window = Open({folder.Text()});
+  QListView* list = List(*window);
+  const QImage unfocused = Look(*list);
+  Focus(*window);
+  ASSERT_TRUE(list->hasFocus());
+  EXPECT_FALSE(list->currentIndex().isValid());
+  EXPECT_TRUE(ComesToLook(*list, unfocused));
+
+  Select(*window, 1);
+  QSignalSpy changes(static_cast<TListBox*>(list), &TListBox::selectedEntryChanged);
+  Command(*window, "actReloadFile")->trigger();
+  EXPECT_EQ(SelectedRow(*window), -1);
+  EXPECT_FALSE(list->currentIndex().isValid());
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_TRUE(ComesToLook(*list, unfocused));
+
+  ModalWatcher pick([&](QWidget* modal) { PickFolder(modal, folder); });
+  Command(*window, "actOpenFolder")->trigger();
+  EXPECT_FALSE(list->currentIndex().isValid());
+  EXPECT_TRUE(ComesToLook(*list, unfocused));
+}
+
+}  // namespace
