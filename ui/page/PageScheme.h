@@ -7,11 +7,21 @@ class QWebEngineProfile;
 // untrusted, and this folder keeps these promises:
 // - A page is shown as a browser shows a local page: its stylesheets, scripts, images, fonts, media
 //   and frames load wherever they lie, links between pages work, types come from file names and a
-//   text that names no character set is read as UTF-8 when it is valid UTF-8 (PageFileServer).
+//   text that names no character set is read as UTF-8 when its first 64 KB are (PageFileServer).
+//   Back and Forward bring a local page back as its first load showed it (SilentWebPage). Beyond a
+//   browser, a link to a folder shows its index page, and a file of no known type is shown as a
+//   page or as text, never downloaded.
+// - Saved pages work: a file's type comes from the name it had on the web, without the query wget
+//   keeps in it or the ".download" a browser's complete-page save adds; a script, stylesheet or font
+//   without an extension loads from the page's own folder or below, outside hidden folders, unless
+//   its name is a key's or a configuration file's (core::PublishedName, MayServeWithoutType).
 // - No local file's content reaches a page's scripts by any route: fetch and XMLHttpRequest of
 //   local files are refused, every load in CORS mode fails, each document has an origin of its own,
-//   a script runs only from a file named as one, a stylesheet only from a CSS file
-//   (LocalRequestGuard).
+//   a script runs only from a file named as one, a stylesheet only from a CSS file, judged by the
+//   file a link leads to (LocalRequestGuard).
+// - No page holds memory or readers: a pass for the file loader lives ten seconds at most and a
+//   thousand at most are live (TLoadPasses), and no file is read further than its first 64 KB
+//   off the window's thread.
 // - A page opens no WebSocket, to the web or anywhere else (LocalRequestGuard), and its peer
 //   connections send nothing over UDP (AddEngineSwitches). Their constructors are taken out of each
 //   document, which keeps TURN over TCP from it too, but not from a frame's first empty document
