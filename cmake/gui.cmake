@@ -18,6 +18,10 @@ add_library(vellumine_ui STATIC
   ${PROJECT_SOURCE_DIR}/ui/page/FindBar.cpp
   ${PROJECT_SOURCE_DIR}/resources/FindBar.ui
   ${PROJECT_SOURCE_DIR}/ui/page/SilentWebPage.cpp
+  ${PROJECT_SOURCE_DIR}/ui/search/FolderSearch.cpp
+  ${PROJECT_SOURCE_DIR}/ui/search/SearchPanel.cpp
+  ${PROJECT_SOURCE_DIR}/resources/SearchPanel.ui
+  ${PROJECT_SOURCE_DIR}/ui/search/SearchResultsModel.cpp
   ${PROJECT_SOURCE_DIR}/ui/StyleBook.cpp
   ${PROJECT_SOURCE_DIR}/ui/UfrmAbout.cpp
   ${PROJECT_SOURCE_DIR}/ui/UfrmMain.cpp
@@ -29,7 +33,8 @@ set_target_properties(vellumine_ui PROPERTIES
   AUTOUIC ON
   AUTORCC ON
   AUTOUIC_SEARCH_PATHS ${PROJECT_SOURCE_DIR}/resources)
-target_link_libraries(vellumine_ui PUBLIC vellumine_platform Qt6::Widgets Qt6::WebEngineWidgets)
+target_link_libraries(vellumine_ui PUBLIC vellumine_platform vellumine_search Qt6::Widgets
+                      Qt6::WebEngineWidgets)
 vellumine_warnings(vellumine_ui)
 
 add_library(vellumine_app STATIC

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -96,15 +97,35 @@ bool IsHtmlSpace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r';
 }
 
-// Whether a <meta> element among the first bytes of an HTML document names a character set, either
-// as <meta charset=...> or as <meta http-equiv="Content-Type" content="...; charset=...">. Comments
-// are skipped as a browser's prescan skips them.
-bool HtmlDeclaresCharset(std::string_view head) {
+// The name after "charset" in a <meta> element: "=", then the name, quoted or not.
+std::string CharsetName(std::string_view rest) {
+  std::size_t at = 0;
+  const auto skipSpaces = [&] {
+    while (at < rest.size() && IsHtmlSpace(rest[at])) ++at;
+  };
+  skipSpaces();
+  if (at == rest.size() || rest[at] != '=') return {};
+  ++at;
+  skipSpaces();
+  if (at < rest.size() && (rest[at] == '"' || rest[at] == '\'')) ++at;
+  const std::size_t start = at;
+  while (at < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[at])) ||
+                              std::string_view("-_.:").find(rest[at]) != std::string_view::npos)) {
+    ++at;
+  }
+  return std::string(rest.substr(start, at - start));
+}
+
+// The character set a <meta> element among the first bytes of an HTML document names, either as
+// <meta charset=...> or as <meta http-equiv="Content-Type" content="...; charset=...">, in lower
+// case; empty when a <meta> mentions a character set without a readable name. Nothing when no
+// <meta> mentions one. Comments are skipped as a browser's prescan skips them.
+std::optional<std::string> HtmlCharsetDeclaration(std::string_view head) {
   const std::string text = AsciiLower(head.substr(0, kCharsetDeclarationReach));
   for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
     if (text.compare(at, 4, "<!--") == 0) {
       at = text.find("-->", at + 4);
-      if (at == std::string::npos) return false;
+      if (at == std::string::npos) return std::nullopt;
       continue;
     }
     constexpr std::string_view kMeta = "<meta";
@@ -114,12 +135,17 @@ bool HtmlDeclaresCharset(std::string_view head) {
       continue;
     }
     const std::size_t end = text.find('>', after);
-    if (text.substr(after, end - after).find("charset") != std::string::npos) return true;
-    if (end == std::string::npos) return false;
+    const std::string_view attributes = std::string_view(text).substr(after, end - after);
+    if (const std::size_t charset = attributes.find("charset"); charset != std::string::npos) {
+      return CharsetName(attributes.substr(charset + std::string_view("charset").size()));
+    }
+    if (end == std::string::npos) return std::nullopt;
     at = end;
   }
-  return false;
+  return std::nullopt;
 }
+
+bool HtmlDeclaresCharset(std::string_view head) { return HtmlCharsetDeclaration(head).has_value(); }
 
 bool IsXmlType(std::string_view type) {
   return type == "text/xml" || type == "application/xml" || type.ends_with("+xml");
@@ -135,23 +161,6 @@ constexpr std::array<std::u16string_view, 10> kKeyAndConfigurationNames = {
     u"authorized_keys", u"config",     u"credentials",   u"id_dsa", u"id_ecdsa",
     u"id_ecdsa_sk",     u"id_ed25519", u"id_ed25519_sk", u"id_rsa", u"known_hosts",
 };
-
-bool IsSeparator(PathStyle style, char16_t unit) {
-  return unit == u'/' || (style == PathStyle::Windows && unit == u'\\');
-}
-
-// The part of `path` below `folder`, without its leading separator; nothing when `path` does not
-// lie below it. Windows compares names without regard to letter case, as its file systems do.
-std::optional<std::u16string_view> PartBelow(PathStyle style, std::u16string_view folder,
-                                             std::u16string_view path) {
-  while (!folder.empty() && IsSeparator(style, folder.back())) folder.remove_suffix(1);
-  if (path.size() <= folder.size() + 1 || !IsSeparator(style, path[folder.size()])) return {};
-  const std::u16string_view start = path.substr(0, folder.size());
-  const bool same =
-      style == PathStyle::Windows ? AsciiLower(start) == AsciiLower(folder) : start == folder;
-  if (!same) return {};
-  return path.substr(folder.size() + 1);
-}
 
 }  // namespace
 
@@ -176,7 +185,7 @@ bool MayServeWithoutType(PathStyle style, std::u16string_view pageFolder,
     return false;
   }
   for (std::size_t at = 0; at < below->size(); ++at) {
-    const bool startsName = at == 0 || IsSeparator(style, (*below)[at - 1]);
+    const bool startsName = at == 0 || IsNameSeparator(style, (*below)[at - 1]);
     if (startsName && (*below)[at] == u'.') return false;
   }
   return true;
@@ -210,5 +219,24 @@ std::string_view CharsetToDeclare(std::string_view type, std::string_view head, 
   if (type == "text/css" && head.starts_with("@charset \"")) return {};
   return "utf-8";
 }
+
+std::string PageCharset(std::string_view head, bool validUtf8) {
+  if (head.starts_with("\xEF\xBB\xBF")) return "utf-8";
+  if (head.starts_with("\xFE\xFF")) return "utf-16be";
+  if (head.starts_with("\xFF\xFE")) return "utf-16le";
+  if (const std::optional<std::string> declared = HtmlCharsetDeclaration(head)) {
+    // A page cannot declare itself UTF-16 from inside; such a declaration reads as UTF-8, and the
+    // labels of Latin-1 and ASCII name windows-1252, as the web's encoding rules say.
+    if (declared->starts_with("utf-16")) return "utf-8";
+    for (const std::string_view latin : {"iso-8859-1", "latin1", "l1", "ascii", "us-ascii",
+                                         "iso8859-1", "iso_8859-1", "x-user-defined"}) {
+      if (*declared == latin) return std::string(kDefaultPageCharset);
+    }
+    if (!declared->empty()) return *declared;
+    return std::string(kDefaultPageCharset);
+  }
+  return validUtf8 ? "utf-8" : std::string(kDefaultPageCharset);
+}
+
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/paths.h"
@@ -49,5 +50,14 @@ inline constexpr std::size_t kUtf8CheckReach = 64 * 1024;
 // finds the character set as it would anyway. XML-based types are left alone: XML is UTF-8 unless
 // it declares otherwise.
 std::string_view CharsetToDeclare(std::string_view type, std::string_view head, bool validUtf8);
+
+// The character set the engine reads a page in when nothing tells it otherwise.
+inline constexpr std::string_view kDefaultPageCharset = "windows-1252";
+
+// The character set the engine reads an HTML page in when it is served as CharsetToDeclare says:
+// its byte order mark's, else the one its <meta> declares (the web's encoding labels, in lower
+// case), else UTF-8 when its start is valid UTF-8, else the default. A declared name the caller's
+// decoder does not know stands for the default too.
+std::string PageCharset(std::string_view head, bool validUtf8);
 
 }  // namespace core

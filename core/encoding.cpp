@@ -229,4 +229,10 @@ void Utf8Check::Feed(std::string_view bytes) {
   }
 }
 
+bool StartIsUtf8(std::string_view start, bool whole) {
+  Utf8Check check;
+  check.Feed(start);
+  return whole ? check.Valid() : !check.Broken();
+}
+
 }  // namespace core

@@ -39,4 +39,8 @@ class Utf8Check {
   bool invalid_ = false;
 };
 
+// Whether a text whose first bytes are `start` reads as UTF-8: valid as far as it goes. When the
+// text goes on past `start`, a sequence cut off by its end counts as valid.
+bool StartIsUtf8(std::string_view start, bool whole);
+
 }  // namespace core

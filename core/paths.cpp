@@ -108,6 +108,25 @@ ServerAndPath SplitServer(PathStyle style, std::u16string_view fullPath) {
 
 }  // namespace
 
+bool IsNameSeparator(PathStyle style, char16_t unit) {
+  return unit == u'/' || (style == PathStyle::Windows && unit == u'\\');
+}
+
+std::optional<std::u16string_view> PartBelow(PathStyle style, std::u16string_view folder,
+                                             std::u16string_view path) {
+  while (!folder.empty() && IsNameSeparator(style, folder.back())) folder.remove_suffix(1);
+  if (path.size() <= folder.size() + 1 || !IsNameSeparator(style, path[folder.size()])) return {};
+  const auto lower = [](char16_t unit) -> char16_t {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+  };
+  const std::u16string_view start = path.substr(0, folder.size());
+  const bool same = style == PathStyle::Windows
+                        ? std::ranges::equal(start, folder, {}, lower, lower)
+                        : start == folder;
+  if (!same) return {};
+  return path.substr(folder.size() + 1);
+}
+
 std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from,
                           std::u16string_view to) {
   std::u16string out;
@@ -146,7 +165,8 @@ std::u16string SelectedFilePath(PathStyle style, std::u16string_view folder,
   const std::u16string_view separator = style == PathStyle::Windows ? u"\\" : u"/";
   const std::u16string_view doubled = style == PathStyle::Windows ? u"\\\\" : u"//";
   std::u16string path(folder);
-  path.append(separator).append(name);
+  path.append(separator).append(style == PathStyle::Windows ? ReplaceAll(name, u"/", u"\\")
+                                                             : std::u16string(name));
   // A Windows path that starts with "\\" names a network share (or has the extended-length
   // prefix); only the separators after it are made single.
   const std::size_t kept = style == PathStyle::Windows && path.starts_with(kUncPrefix) ? 2 : 0;

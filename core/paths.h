@@ -22,12 +22,23 @@ std::u16string ReplaceAll(std::u16string_view text, std::u16string_view from,
 std::u16string_view FolderPart(PathStyle style, std::u16string_view path);
 std::u16string_view FileNamePart(PathStyle style, std::u16string_view path);
 
+// Whether a unit separates the names of a full path: "/", and on Windows "\" too.
+bool IsNameSeparator(PathStyle style, char16_t unit);
+
+// The part of a full `path` below `folder`, without its leading separator; nothing when `path`
+// does not lie below it. Windows compares names without regard to letter case, as its file
+// systems do.
+std::optional<std::u16string_view> PartBelow(PathStyle style, std::u16string_view folder,
+                                             std::u16string_view path);
+
 // A folder joined with a name: "\" between them on Windows unless the folder ends in "\", "/"
 // or ":"; "/" on POSIX unless the folder ends in "/".
 std::u16string JoinPath(PathStyle style, std::u16string_view folder, std::u16string_view name);
 
 // The path of a listed file: folder, one separator, name, then doubled separators made single,
-// except the leading "\\" of a Windows network share or extended-length path.
+// except the leading "\\" of a Windows network share or extended-length path. The name may be a
+// path below the folder with "/" between its names, as search results give it; on Windows those
+// become "\".
 std::u16string SelectedFilePath(PathStyle style, std::u16string_view folder,
                                 std::u16string_view name);
 

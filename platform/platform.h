@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +69,31 @@ bool IsRegularFile(const std::u16string& path);
 // The path with every link and "." or ".." resolved: the file that opening the path reads. Nothing
 // when the path names nothing that exists.
 std::optional<std::u16string> FinalPath(const std::u16string& path);
+
+// A folder's entries for walking it: its subfolders (a link counts when it leads to one) and its
+// other entries that `masks` accept, hidden ones included, "." and ".." left out. Nothing when the
+// folder cannot be read.
+struct FolderEntries {
+  std::vector<std::u16string> folders;
+  std::vector<std::u16string> files;
+};
+std::optional<FolderEntries> ReadFolderEntries(const std::u16string& folder, const core::MaskSet& masks);
+
+// A regular file's size and time of last change, links followed: what tells that it changed.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // in the system's own unit
+  bool operator==(const FileStamp&) const = default;
+};
+// Nothing for anything that is not a regular file or cannot be examined.
+std::optional<FileStamp> StampOf(const std::u16string& path);
+
+// The start of a regular file, at most `limit` bytes, read as OpenRegularFile opens it; nothing
+// when it cannot be opened or read. Memory grows with what is read, not with the limit.
+std::optional<std::string> ReadFileStart(const std::u16string& path, std::size_t limit);
+
+// A path as the C++ library's file-system functions take it.
+std::filesystem::path NativePath(const std::u16string& path);
 
 // Hands the heap's free memory back to the system. The browser engine frees what a page's loads
 // held when the page is left, but the C library keeps it for later use unless asked.

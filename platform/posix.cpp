@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -71,6 +73,20 @@ class FolderHandle {
   int fd_;
 };
 
+// Calls `visit(folder descriptor, entry)` for each entry of an open folder, "." and ".." included.
+template <typename Visit>
+void ForEachEntry(const FolderHandle& directory, Visit visit) {
+  const std::unique_ptr<char[]> buffer(new char[kDirectoryBufferBytes]);
+  ssize_t filled = 0;
+  while ((filled = getdents64(directory.Fd(), buffer.get(), kDirectoryBufferBytes)) > 0) {
+    for (ssize_t offset = 0; offset < filled;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + offset);
+      offset += entry->d_reclen;
+      visit(directory.Fd(), *entry);
+    }
+  }
+}
+
 class PosixFileSystem final : public core::FileSystem {
  public:
   core::PathStyle Style() const override { return core::PathStyle::Posix; }
@@ -101,17 +117,11 @@ class PosixFileSystem final : public core::FileSystem {
                      core::NameList& names) const override {
     const FolderHandle directory(core::EncodeLossless(folder));
     if (directory.Fd() < 0) return;
-    const std::unique_ptr<char[]> buffer(new char[kDirectoryBufferBytes]);
-    ssize_t filled = 0;
-    while ((filled = getdents64(directory.Fd(), buffer.get(), kDirectoryBufferBytes)) > 0) {
-      for (ssize_t offset = 0; offset < filled;) {
-        const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + offset);
-        offset += entry->d_reclen;
-        if (entry->d_type == DT_DIR) continue;
-        const std::string_view name = entry->d_name;
-        if (masks.Accepts(name) && !LeadsToDirectory(directory.Fd(), *entry)) names.Add(name);
-      }
-    }
+    ForEachEntry(directory, [&](int fd, const dirent64& entry) {
+      if (entry.d_type == DT_DIR) return;
+      const std::string_view name = entry.d_name;
+      if (masks.Accepts(name) && !LeadsToDirectory(fd, entry)) names.Add(name);
+    });
   }
 };
 
@@ -189,6 +199,54 @@ std::optional<std::u16string> FinalPath(const std::u16string& path) {
       realpath(core::EncodeLossless(path).c_str(), nullptr), &free);
   if (!resolved) return std::nullopt;
   return core::DecodeLossless(resolved.get());
+}
+
+std::optional<FolderEntries> ReadFolderEntries(const std::u16string& folder, const core::MaskSet& masks) {
+  FolderEntries entries;
+  if (folder.find(u'\0') != std::u16string::npos) return std::nullopt;
+  const FolderHandle directory(core::EncodeLossless(folder));
+  if (directory.Fd() < 0) return std::nullopt;
+  ForEachEntry(directory, [&](int fd, const dirent64& entry) {
+    const std::string_view name = entry.d_name;
+    if (name == "." || name == "..") return;
+    if (entry.d_type == DT_DIR || LeadsToDirectory(fd, entry)) {
+      entries.folders.push_back(core::DecodeLossless(name));
+    } else if (masks.Accepts(name)) {
+      entries.files.push_back(core::DecodeLossless(name));
+    }
+  });
+  return entries;
+}
+
+std::optional<FileStamp> StampOf(const std::u16string& path) {
+  struct stat status {};
+  if (path.find(u'\0') != std::u16string::npos ||
+      stat(core::EncodeLossless(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return FileStamp{static_cast<std::uint64_t>(status.st_size),
+                   static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                       status.st_mtim.tv_nsec};
+}
+
+std::optional<std::string> ReadFileStart(const std::u16string& path, std::size_t limit) {
+  const OpenedFile file = OpenRegularFile(path);
+  if (file.result != FileOpening::Opened) return std::nullopt;
+  std::string bytes;
+  std::array<char, 64 * 1024> piece;
+  ssize_t count = 0;
+  while (bytes.size() < limit &&
+         (count = read(file.descriptor, piece.data(), std::min(piece.size(), limit - bytes.size()))) >
+             0) {
+    bytes.append(piece.data(), static_cast<std::size_t>(count));
+  }
+  close(file.descriptor);
+  if (count < 0) return std::nullopt;
+  return bytes;
+}
+
+std::filesystem::path NativePath(const std::u16string& path) {
+  return std::filesystem::path(core::EncodeLossless(path));
 }
 
 void ReturnFreeMemory() { malloc_trim(0); }

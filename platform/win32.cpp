@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "core/command_line.h"
@@ -259,6 +261,59 @@ std::optional<std::u16string> FinalPath(const std::u16string& path) {
   if (final.starts_with(u"\\\\?\\UNC\\")) return u"\\\\" + final.substr(8);
   if (final.starts_with(u"\\\\?\\")) return final.substr(4);
   return final;
+}
+
+std::optional<FolderEntries> ReadFolderEntries(const std::u16string& folder, const core::MaskSet& masks) {
+  FolderEntries entries;
+  const std::u16string pattern = core::JoinPath(core::PathStyle::Windows, folder, u"*");
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW(Wide(pattern), &entry);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  do {
+    const std::u16string name(reinterpret_cast<const char16_t*>(entry.cFileName));
+    if (name == u"." || name == u"..") continue;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      entries.folders.push_back(name);
+    } else if (masks.Accepts(name)) {
+      entries.files.push_back(name);
+    }
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  return entries;
+}
+
+std::optional<FileStamp> StampOf(const std::u16string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data) ||
+      !HasFileAttributes(data.dwFileAttributes)) {
+    return std::nullopt;
+  }
+  const auto join = [](DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+  };
+  return FileStamp{join(data.nFileSizeHigh, data.nFileSizeLow),
+                   static_cast<std::int64_t>(join(data.ftLastWriteTime.dwHighDateTime,
+                                                  data.ftLastWriteTime.dwLowDateTime))};
+}
+
+std::optional<std::string> ReadFileStart(const std::u16string& path, std::size_t limit) {
+  const OpenedFile file = OpenRegularFile(path);
+  if (file.result != FileOpening::Opened) return std::nullopt;
+  std::string bytes;
+  std::array<char, 64 * 1024> piece;
+  int count = 0;
+  while (bytes.size() < limit &&
+         (count = _read(file.descriptor, piece.data(),
+                        static_cast<unsigned>(std::min(piece.size(), limit - bytes.size())))) > 0) {
+    bytes.append(piece.data(), static_cast<std::size_t>(count));
+  }
+  _close(file.descriptor);
+  if (count < 0) return std::nullopt;
+  return bytes;
+}
+
+std::filesystem::path NativePath(const std::u16string& path) {
+  return std::filesystem::path(std::wstring(path.begin(), path.end()));
 }
 
 void ReturnFreeMemory() { HeapCompact(GetProcessHeap(), 0); }

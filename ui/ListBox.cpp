@@ -6,7 +6,8 @@
 
 namespace {
 
-// A tool tip takes text that looks like markup as rich text; a file name is shown as written.
+// A tool tip takes text that looks like markup as rich text; a name or a page's text is shown as
+// written.
 QString ToolTipText(const QString& name) {
   return Qt::mightBeRichText(name) ? Qt::convertFromPlainText(name, Qt::WhiteSpacePre) : name;
 }
@@ -52,9 +53,10 @@ bool TListBox::viewportEvent(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QListView::viewportEvent(event);
   const auto* help = static_cast<QHelpEvent*>(event);
   const QModelIndex index = indexAt(help->pos());
-  if (index.isValid() && !ShowsWholeName(index)) {
-    QToolTip::showText(help->globalPos(), ToolTipText(index.data().toString()), viewport(),
-                       visualRect(index));
+  const QString ownTip = index.data(Qt::ToolTipRole).toString();
+  if (index.isValid() && (!ownTip.isEmpty() || !ShowsWholeName(index))) {
+    const QString tip = ownTip.isEmpty() ? index.data().toString() : ownTip;
+    QToolTip::showText(help->globalPos(), ToolTipText(tip), viewport(), visualRect(index));
   } else {
     QToolTip::hideText();
   }

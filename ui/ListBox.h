@@ -10,7 +10,8 @@
 // the first entry: Down, Up, Home and Page Up reach the first entry, End the last one, Page Down
 // the entry one page down from the first.
 //
-// An entry whose name the list's width cuts short has the whole name as its tool tip.
+// An entry whose name the list's width cuts short has the whole name as its tool tip, unless the
+// model gives the entry a tool tip of its own, which is shown however wide the list is.
 class TListBox final : public QListView {
   Q_OBJECT
 

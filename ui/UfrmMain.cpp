@@ -1,10 +1,13 @@
 #include "ui/UfrmMain.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QWebEngineView>
 #include <algorithm>
@@ -21,6 +24,9 @@
 #include "ui/page/PageArea.h"
 #include "ui/page/PageScheme.h"
 #include "ui/page/PageZoom.h"
+#include "ui/search/FolderSearch.h"
+#include "ui/search/SearchPanel.h"
+#include "ui/search/SearchResultsModel.h"
 #include "ui_UfrmMain.h"
 
 TfrmMain* frmMain = nullptr;
@@ -94,6 +100,18 @@ class HistoryButtons final : public QObject {
   QWebEngineView* view_;
 };
 
+// Each folder's search index is kept in the user's cache folder ($XDG_CACHE_HOME on Linux); with
+// none, indexes live in memory.
+QString SearchCacheRoot() {
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  return cache.isEmpty() ? cache : cache + QStringLiteral("/vellumine");
+}
+
+// The word of a question the page's find bar highlights: its first.
+QString WordToHighlight(const QString& question) {
+  return question.section(u' ', 0, 0, QString::SectionSkipEmpty);
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(const std::vector<std::u16string>& arguments, QWidget* parent)
@@ -106,7 +124,10 @@ TfrmMain::TfrmMain(std::future<core::ArgumentFolder> firstArgument, QWidget* par
       pageArea(nullptr),
       pageZoom(nullptr),
       findBar(nullptr),
-      fileList(new TFileListModel(this)) {
+      fileList(new TFileListModel(this)),
+      folderSearch(new TFolderSearch(SearchCacheRoot(), this)),
+      searchPanel(nullptr),
+      searchResults(new TSearchResultsModel(this)) {
   ui->setupUi(this);
   // The window has no minimum size of its own; its parts may shrink to nothing.
   layout()->setSizeConstraint(QLayout::SetNoConstraint);
@@ -120,6 +141,8 @@ TfrmMain::TfrmMain(std::future<core::ArgumentFolder> firstArgument, QWidget* par
   ui->splLeft->setStretchFactor(1, 1);
   ui->splLeft->handle(1)->installEventFilter(this);
   ui->lsbFile->setModel(fileList);
+  searchPanel = new TSearchPanel(ui->pnlLeft);
+  ui->layLeft->insertWidget(ui->layLeft->indexOf(ui->lsbFile), searchPanel);
   BindCommands();
   FitToText::Keep(ui->pnlLeftTop, [this](int width) { WidenLeftPanel(width); });
   FormCreate(std::move(firstArgument));
@@ -152,6 +175,7 @@ void TfrmMain::BindCommands() {
           Guarded([this] { ShowStoppedPageAgain(); }));
   BindHistoryKeys();
   BindReadingKeys();
+  BindSearch();
 }
 
 // Back and forward through the page's history, as in web browsers: Alt+Left and Alt+Right, and the
@@ -190,6 +214,79 @@ TFindBar* TfrmMain::FindBar() {
   return findBar;
 }
 
+// Ctrl+Shift+F opens the search field above the list; while it holds words, the list holds the
+// pages under the folder that have them all.
+void TfrmMain::BindSearch() {
+  new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), this,
+                Guarded([this] { searchPanel->Open(); }));
+  connect(searchPanel, &TSearchPanel::questionChanged, this,
+          [this](const QString& question) { Guarded([&] { Ask(question); })(); });
+  connect(searchPanel, &TSearchPanel::leaveRequested, this, Guarded([this] { EndSearch(); }));
+  connect(searchPanel, &TSearchPanel::resultsRequested, this,
+          Guarded([this] { EnterResults(); }));
+  connect(folderSearch, &TFolderSearch::answered, this,
+          [this](const QString& question, const std::vector<search::SearchHit>& hits) {
+            Guarded([&] { ShowResults(question, hits); })();
+          });
+  connect(folderSearch, &TFolderSearch::progressed, searchPanel, &TSearchPanel::ShowProgress);
+  ui->lsbFile->installEventFilter(this);
+}
+
+void TfrmMain::Ask(const QString& question) {
+  folderSearch->Ask(question);
+  if (question.isEmpty()) ShowFolderList();
+}
+
+// The list gives way to the results; the folder's own entry that was selected is remembered.
+void TfrmMain::ShowResults(const QString& question, std::vector<search::SearchHit> hits) {
+  if (question != searchPanel->Question()) return;
+  if (ui->lsbFile->model() == fileList) {
+    const QModelIndexList selected = ui->lsbFile->selectionModel()->selectedIndexes();
+    nameBeforeSearch =
+        selected.isEmpty() ? std::u16string() : fileList->Name(selected.front().row());
+    ShowListModel(searchResults);
+  }
+  // The same question is answered again as indexing goes on; the result chosen stays chosen.
+  const QModelIndexList selected = ui->lsbFile->selectionModel()->selectedIndexes();
+  const std::u16string chosen =
+      selected.isEmpty() ? std::u16string() : searchResults->RelativePath(selected.front().row());
+  searchResults->Fill(std::move(hits));
+  if (const std::optional<int> row = searchResults->RowOf(chosen)) {
+    const QSignalBlocker quiet(ui->lsbFile);
+    ui->lsbFile->setCurrentIndex(searchResults->index(*row));
+  }
+  searchPanel->ShowFound(searchResults->rowCount());
+}
+
+void TfrmMain::EnterResults() {
+  if (ui->lsbFile->model() != searchResults || searchResults->rowCount() == 0) return;
+  ui->lsbFile->setFocus(Qt::OtherFocusReason);
+  ui->lsbFile->setCurrentIndex(searchResults->index(0));
+}
+
+// The folder's own list comes back with the entry selected before the search, and the page found
+// stays on show.
+void TfrmMain::ShowFolderList() {
+  if (ui->lsbFile->model() == fileList) return;
+  const QSignalBlocker quiet(ui->lsbFile);
+  ShowListModel(fileList);
+  SelectEntryNamed(nameBeforeSearch);
+}
+
+void TfrmMain::EndSearch() {
+  const bool hadFocus = searchPanel->isAncestorOf(QApplication::focusWidget());
+  searchPanel->Close();
+  ShowFolderList();
+  if (hadFocus || ui->lsbFile->hasFocus()) ui->lsbFile->setFocus(Qt::OtherFocusReason);
+}
+
+// A view made for a model keeps the selection model it made for the one before; it goes with it.
+void TfrmMain::ShowListModel(QAbstractItemModel* model) {
+  QItemSelectionModel* previous = ui->lsbFile->selectionModel();
+  ui->lsbFile->setModel(model);
+  delete previous;
+}
+
 void TfrmMain::FormCreate(std::future<core::ArgumentFolder> firstArgument) {
   delete ui->mnuMac;
   ui->mnuMac = nullptr;
@@ -211,6 +308,13 @@ void TfrmMain::SelectEntryNamed(std::u16string_view name) {
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui->splLeft->handle(1)) LimitSplitterDrag(event->type());
+  // Esc in the results ends the search.
+  if (watched == ui->lsbFile && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      ui->lsbFile->model() == searchResults) {
+    Guarded([this] { EndSearch(); })();
+    return true;
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -234,8 +338,14 @@ void TfrmMain::WidenLeftPanel(int neededWidth) {
 void TfrmMain::lsbFileChange() {
   const QModelIndexList selected = ui->lsbFile->selectionModel()->selectedIndexes();
   if (selected.isEmpty()) return;
-  const std::u16string name = fileList->Name(selected.front().row());
-  ShowFile(core::SelectedFilePath(platform::kPathStyle, FLastOpenFoloder, name));
+  const int row = selected.front().row();
+  if (ui->lsbFile->model() == searchResults) {
+    ShowFile(core::SelectedFilePath(platform::kPathStyle, FLastOpenFoloder,
+                                    searchResults->RelativePath(row)));
+    FindBar()->Highlight(WordToHighlight(searchPanel->Question()));
+    return;
+  }
+  ShowFile(core::SelectedFilePath(platform::kPathStyle, FLastOpenFoloder, fileList->Name(row)));
 }
 
 // After its renderer stopped, the selected entry's page comes back when the entry is chosen again.
@@ -250,7 +360,9 @@ void TfrmMain::actOpenFolderExecute() {
 }
 
 void TfrmMain::actReloadFileExecute() {
-  if (!FLastOpenFoloder.empty()) ListFiles(FLastOpenFoloder);
+  if (FLastOpenFoloder.empty()) return;
+  EndSearch();
+  ListFiles(FLastOpenFoloder);
 }
 
 void TfrmMain::actExitExecute() { close(); }
@@ -279,13 +391,16 @@ void TfrmMain::OpenFolder(const std::u16string& folder) {
 }
 
 void TfrmMain::OpenListedFolder(const std::u16string& folder, core::NameList names) {
+  EndSearch();
   fileList->Fill(std::move(names));
   FLastOpenFoloder = folder;
   ui->actReloadFile->setEnabled(true);
+  folderSearch->Index(folder);
 }
 
 void TfrmMain::ListFiles(const std::u16string& folder) {
   fileList->Fill(core::ListHtmlFiles(platform::FileSystem(), folder));
+  folderSearch->Index(folder);
 }
 
 // The engine loads the page's file in its folder's full path, expanded as the listing expanded it,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QMainWindow>
 #include <future>
@@ -8,10 +9,14 @@
 #include <vector>
 
 #include "core/folder_listing.h"
+#include "search/FolderIndex.h"
 
 class QWebEngineProfile;
 class TFileListModel;
 class TFindBar;
+class TFolderSearch;
+class TSearchPanel;
+class TSearchResultsModel;
 class TPageArea;
 class TPageZoom;
 
@@ -44,6 +49,13 @@ class TfrmMain final : public QMainWindow {
   void BindHistoryKeys();
   void BindReadingKeys();
   TFindBar* FindBar();
+  void BindSearch();
+  void Ask(const QString& question);
+  void ShowResults(const QString& question, std::vector<search::SearchHit> hits);
+  void EnterResults();
+  void ShowFolderList();
+  void EndSearch();
+  void ShowListModel(QAbstractItemModel* model);
   void SelectEntryNamed(std::u16string_view name);
   void LimitSplitterDrag(QEvent::Type type);
   void WidenLeftPanel(int neededWidth);
@@ -67,6 +79,11 @@ class TfrmMain final : public QMainWindow {
   TPageZoom* pageZoom;
   TFindBar* findBar;
   TFileListModel* fileList;
+  TFolderSearch* folderSearch;
+  TSearchPanel* searchPanel;
+  TSearchResultsModel* searchResults;
+  // The folder list's entry that was selected when the list gave way to search results.
+  std::u16string nameBeforeSearch;
   std::u16string FLastOpenFoloder;
 };
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   AddEngineSwitches();
   RegisterPageScheme();
+  // Search indexes go to a cache folder of the run's own, never the user's.
+  const QTemporaryDir cache;
+  qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }

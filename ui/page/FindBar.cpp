@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineView>
@@ -53,6 +54,15 @@ void TFindBar::FindNext() {
 void TFindBar::FindPrevious() {
   if (isHidden()) TakeFocus();
   Find(QWebEnginePage::FindBackward);
+}
+
+void TFindBar::Highlight(const QString& text) {
+  {
+    const QSignalBlocker quiet(ui->edtFind);
+    ui->edtFind->setText(text);
+  }
+  show();
+  if (!view_->page()->isLoading()) SearchAfresh();
 }
 
 void TFindBar::TakeFocus() {

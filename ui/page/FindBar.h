@@ -28,6 +28,9 @@ class TFindBar final : public QFrame {
   // Moves to the next or previous match, wrapping at either end; opens the bar if it is closed.
   void FindNext();
   void FindPrevious();
+  // Shows the bar searching the text, in the page shown now or once it has loaded and in each new
+  // page, and leaves the focus where it is.
+  void Highlight(const QString& text);
   void Close();
 
  protected:

@@ -11,6 +11,7 @@
 
 #include "core/content_types.h"
 #include "core/encoding.h"
+#include "core/encoding.h"
 #include "platform/platform.h"
 #include "ui/page/LoadPasses.h"
 #include "ui/page/LocalFiles.h"
@@ -48,8 +49,7 @@ QByteArray TypeByContent(const QByteArray& start) {
 
 // The content type to serve the file as, with the character set its text is to be read in when
 // that must be said; empty when the file is not to be shown. Only the file's start is read, and the
-// file is left at its start. A sequence cut off by the end of what was read counts as valid, since
-// the file goes on.
+// file is left at its start.
 QByteArray ServedType(QFile& file, QByteArray type) {
   const QByteArray start = file.read(core::kUtf8CheckReach);
   const bool whole = file.atEnd();
@@ -57,11 +57,9 @@ QByteArray ServedType(QFile& file, QByteArray type) {
   if (type == kUnknownType) type = TypeByContent(start);
   if (type.isEmpty()) return type;
   const std::string_view startBytes(start.constData(), start.size());
-  core::Utf8Check utf8;
-  utf8.Feed(startBytes);
-  const bool validUtf8 = whole ? utf8.Valid() : !utf8.Broken();
-  const std::string_view charset = core::CharsetToDeclare(
-      std::string_view(type.constData(), type.size()), startBytes, validUtf8);
+  const std::string_view charset =
+      core::CharsetToDeclare(std::string_view(type.constData(), type.size()), startBytes,
+                             core::StartIsUtf8(startBytes, whole));
   if (charset.empty()) return type;
   return type + "; charset=" + QByteArray(charset.data(), static_cast<qsizetype>(charset.size()));
 }
