@@ -238,5 +238,4 @@ std::string PageCharset(std::string_view head, bool validUtf8) {
   return validUtf8 ? "utf-8" : std::string(kDefaultPageCharset);
 }
 
-
 }  // namespace core

@@ -166,7 +166,7 @@ std::u16string SelectedFilePath(PathStyle style, std::u16string_view folder,
   const std::u16string_view doubled = style == PathStyle::Windows ? u"\\\\" : u"//";
   std::u16string path(folder);
   path.append(separator).append(style == PathStyle::Windows ? ReplaceAll(name, u"/", u"\\")
-                                                             : std::u16string(name));
+                                                            : std::u16string(name));
   // A Windows path that starts with "\\" names a network share (or has the extended-length
   // prefix); only the separators after it are made single.
   const std::size_t kept = style == PathStyle::Windows && path.starts_with(kUncPrefix) ? 2 : 0;

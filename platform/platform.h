@@ -77,7 +77,8 @@ struct FolderEntries {
   std::vector<std::u16string> folders;
   std::vector<std::u16string> files;
 };
-std::optional<FolderEntries> ReadFolderEntries(const std::u16string& folder, const core::MaskSet& masks);
+std::optional<FolderEntries> ReadFolderEntries(const std::u16string& folder,
+                                               const core::MaskSet& masks);
 
 // A regular file's size and time of last change, links followed: what tells that it changed.
 struct FileStamp {

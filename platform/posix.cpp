@@ -201,7 +201,8 @@ std::optional<std::u16string> FinalPath(const std::u16string& path) {
   return core::DecodeLossless(resolved.get());
 }
 
-std::optional<FolderEntries> ReadFolderEntries(const std::u16string& folder, const core::MaskSet& masks) {
+std::optional<FolderEntries> ReadFolderEntries(const std::u16string& folder,
+                                               const core::MaskSet& masks) {
   FolderEntries entries;
   if (folder.find(u'\0') != std::u16string::npos) return std::nullopt;
   const FolderHandle directory(core::EncodeLossless(folder));
@@ -224,9 +225,9 @@ std::optional<FileStamp> StampOf(const std::u16string& path) {
       stat(core::EncodeLossless(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return std::nullopt;
   }
-  return FileStamp{static_cast<std::uint64_t>(status.st_size),
-                   static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
-                       status.st_mtim.tv_nsec};
+  return FileStamp{
+      static_cast<std::uint64_t>(status.st_size),
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
 std::optional<std::string> ReadFileStart(const std::u16string& path, std::size_t limit) {
@@ -235,9 +236,8 @@ std::optional<std::string> ReadFileStart(const std::u16string& path, std::size_t
   std::string bytes;
   std::array<char, 64 * 1024> piece;
   ssize_t count = 0;
-  while (bytes.size() < limit &&
-         (count = read(file.descriptor, piece.data(), std::min(piece.size(), limit - bytes.size()))) >
-             0) {
+  while (bytes.size() < limit && (count = read(file.descriptor, piece.data(),
+                                               std::min(piece.size(), limit - bytes.size()))) > 0) {
     bytes.append(piece.data(), static_cast<std::size_t>(count));
   }
   close(file.descriptor);

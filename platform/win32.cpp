@@ -263,7 +263,8 @@ std::optional<std::u16string> FinalPath(const std::u16string& path) {
   return final;
 }
 
-std::optional<FolderEntries> ReadFolderEntries(const std::u16string& folder, const core::MaskSet& masks) {
+std::optional<FolderEntries> ReadFolderEntries(const std::u16string& folder,
+                                               const core::MaskSet& masks) {
   FolderEntries entries;
   const std::u16string pattern = core::JoinPath(core::PathStyle::Windows, folder, u"*");
   WIN32_FIND_DATAW entry;

@@ -56,9 +56,8 @@ bool IsFoldedMark(char32_t code) {
 // (full-width letters, ligatures). Only the marks of Latin, Greek and Cyrillic letters go: the
 // voicing marks of kana stay, so "が" is not "か".
 std::string Folded(std::string_view utf8) {
-  const QString decomposed =
-      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
-          .normalized(QString::NormalizationForm_KD);
+  const QString decomposed = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
+                                 .normalized(QString::NormalizationForm_KD);
   QString kept;
   kept.reserve(decomposed.size());
   for (const char32_t code : decomposed.toUcs4()) {
@@ -302,7 +301,8 @@ void FolderIndex::Update(const std::atomic<bool>& stop,
 
 std::vector<SearchHit> FolderIndex::Search(std::u16string_view question, std::size_t limit) const {
   const QByteArray utf8 = QString::fromStdU16String(std::u16string(question)).toUtf8();
-  const std::string words = Folded(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  const std::string words =
+      Folded(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
   std::vector<SearchHit> hits;
   const std::lock_guard lock(store_->mutex);
   try {
@@ -317,8 +317,7 @@ std::vector<SearchHit> FolderIndex::Search(std::u16string_view question, std::si
         words, Xapian::QueryParser::FLAG_PARTIAL | Xapian::QueryParser::FLAG_CJK_NGRAM);
     Xapian::Enquire enquire(store_->database);
     enquire.set_query(query);
-    const Xapian::MSet found =
-        enquire.get_mset(0, static_cast<Xapian::doccount>(limit));
+    const Xapian::MSet found = enquire.get_mset(0, static_cast<Xapian::doccount>(limit));
     for (auto item = found.begin(); item != found.end(); ++item) {
       const Xapian::Document document = item.get_document();
       const std::string data = document.get_data();
@@ -326,10 +325,10 @@ std::vector<SearchHit> FolderIndex::Search(std::u16string_view question, std::si
       const std::string body = end == std::string::npos ? std::string() : data.substr(end + 1);
       hits.push_back({core::DecodeWtf8(document.get_value(kPathSlot)).value_or(u""),
                       FromUtf8(std::string_view(data).substr(0, end)),
-                      FromUtf8(found.snippet(body, kSnippetBytes, English(),
-                                             Xapian::MSet::SNIPPET_BACKGROUND_MODEL |
-                                                 Xapian::MSet::SNIPPET_CJK_NGRAM,
-                                             {}, {}, "…"))});
+                      FromUtf8(found.snippet(
+                          body, kSnippetBytes, English(),
+                          Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_CJK_NGRAM,
+                          {}, {}, "…"))});
     }
   } catch (const Xapian::Error&) {
     hits.clear();  // a question the parser cannot read finds nothing

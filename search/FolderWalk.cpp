@@ -35,8 +35,8 @@ FolderPages WalkFolder(const std::u16string& folder, const std::atomic<bool>& st
       continue;
     }
     for (const std::u16string& name : entries->files) {
-      found.pages.push_back({core::JoinPath(platform::kPathStyle, current.path, name),
-                             current.relative + name});
+      found.pages.push_back(
+          {core::JoinPath(platform::kPathStyle, current.path, name), current.relative + name});
     }
     for (const std::u16string& name : entries->folders) {
       std::u16string path = core::JoinPath(platform::kPathStyle, current.path, name);

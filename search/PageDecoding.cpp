@@ -31,7 +31,8 @@ std::string PageUtf8(std::string_view bytes, bool whole) {
     return std::string(bytes);  // the parser reads invalid sequences as U+FFFD itself
   }
   QStringDecoder decoder = DecoderFor(charset);
-  const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  const QString text =
+      decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   const QByteArray utf8 = text.toUtf8();
   return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }

@@ -32,18 +32,18 @@ bool IsHidden(GumboTag tag) {
 // their neighbours' ("<td>a</td><td>b</td>" is "a b", "<b>a</b>b" is "ab").
 bool IsBlock(GumboTag tag) {
   static constexpr std::array kBlocks = {
-      GUMBO_TAG_ADDRESS,  GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE,   GUMBO_TAG_BLOCKQUOTE,
-      GUMBO_TAG_BR,       GUMBO_TAG_BUTTON,  GUMBO_TAG_CAPTION, GUMBO_TAG_DD,
-      GUMBO_TAG_DETAILS,  GUMBO_TAG_DIV,     GUMBO_TAG_DL,      GUMBO_TAG_DT,
-      GUMBO_TAG_FIELDSET, GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE, GUMBO_TAG_FOOTER,
-      GUMBO_TAG_FORM,     GUMBO_TAG_H1,      GUMBO_TAG_H2,      GUMBO_TAG_H3,
-      GUMBO_TAG_H4,       GUMBO_TAG_H5,      GUMBO_TAG_H6,      GUMBO_TAG_HEADER,
-      GUMBO_TAG_HR,       GUMBO_TAG_IMG,     GUMBO_TAG_INPUT,   GUMBO_TAG_LEGEND,
-      GUMBO_TAG_LI,       GUMBO_TAG_MAIN,    GUMBO_TAG_NAV,     GUMBO_TAG_OL,
-      GUMBO_TAG_OPTION,   GUMBO_TAG_P,       GUMBO_TAG_PRE,     GUMBO_TAG_SECTION,
-      GUMBO_TAG_SELECT,   GUMBO_TAG_SUMMARY, GUMBO_TAG_TABLE,   GUMBO_TAG_TD,
-      GUMBO_TAG_TEXTAREA, GUMBO_TAG_TH,      GUMBO_TAG_TR,      GUMBO_TAG_UL,
-      GUMBO_TAG_AREA,     GUMBO_TAG_BODY,    GUMBO_TAG_TITLE,
+      GUMBO_TAG_ADDRESS,  GUMBO_TAG_ARTICLE,    GUMBO_TAG_ASIDE,   GUMBO_TAG_BLOCKQUOTE,
+      GUMBO_TAG_BR,       GUMBO_TAG_BUTTON,     GUMBO_TAG_CAPTION, GUMBO_TAG_DD,
+      GUMBO_TAG_DETAILS,  GUMBO_TAG_DIV,        GUMBO_TAG_DL,      GUMBO_TAG_DT,
+      GUMBO_TAG_FIELDSET, GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,  GUMBO_TAG_FOOTER,
+      GUMBO_TAG_FORM,     GUMBO_TAG_H1,         GUMBO_TAG_H2,      GUMBO_TAG_H3,
+      GUMBO_TAG_H4,       GUMBO_TAG_H5,         GUMBO_TAG_H6,      GUMBO_TAG_HEADER,
+      GUMBO_TAG_HR,       GUMBO_TAG_IMG,        GUMBO_TAG_INPUT,   GUMBO_TAG_LEGEND,
+      GUMBO_TAG_LI,       GUMBO_TAG_MAIN,       GUMBO_TAG_NAV,     GUMBO_TAG_OL,
+      GUMBO_TAG_OPTION,   GUMBO_TAG_P,          GUMBO_TAG_PRE,     GUMBO_TAG_SECTION,
+      GUMBO_TAG_SELECT,   GUMBO_TAG_SUMMARY,    GUMBO_TAG_TABLE,   GUMBO_TAG_TD,
+      GUMBO_TAG_TEXTAREA, GUMBO_TAG_TH,         GUMBO_TAG_TR,      GUMBO_TAG_UL,
+      GUMBO_TAG_AREA,     GUMBO_TAG_BODY,       GUMBO_TAG_TITLE,
   };
   return std::find(kBlocks.begin(), kBlocks.end(), tag) != kBlocks.end();
 }
@@ -83,6 +83,10 @@ const char* AlternativeText(const GumboElement& element) {
   return alt ? alt->value : nullptr;
 }
 
+const GumboVector& ChildrenOf(const GumboNode& node) {
+  return node.type == GUMBO_NODE_DOCUMENT ? node.v.document.children : node.v.element.children;
+}
+
 class TextCollector {
  public:
   explicit TextCollector(PageText& text) : text_(text) {}
@@ -99,8 +103,8 @@ class TextCollector {
         continue;
       }
       if (!Enter(step.node)) continue;
-      steps.push_back({step.node, true});
-      const GumboVector& children = step.node->v.element.children;
+      if (step.node->type == GUMBO_NODE_ELEMENT) steps.push_back({step.node, true});
+      const GumboVector& children = ChildrenOf(*step.node);
       for (unsigned i = children.length; i > 0; --i) {
         steps.push_back({static_cast<const GumboNode*>(children.data[i - 1]), false});
       }
@@ -164,23 +168,25 @@ class TextCollector {
     while (!pending.empty()) {
       const GumboNode* node = pending.back();
       pending.pop_back();
-      if (node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_ELEMENT) continue;
-      const GumboElement& element = node->v.element;
-      if (node->type == GUMBO_NODE_ELEMENT && element.tag == GUMBO_TAG_TITLE) {
-        for (unsigned i = 0; i < element.children.length; ++i) {
-          const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
-          if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE) {
-            AppendCollapsed(text_.title, child->v.text.text);
+      if (node->type == GUMBO_NODE_ELEMENT) {
+        const GumboElement& element = node->v.element;
+        if (element.tag == GUMBO_TAG_TITLE) {
+          for (unsigned i = 0; i < element.children.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+            if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE) {
+              AppendCollapsed(text_.title, child->v.text.text);
+            }
           }
+          return;
         }
-        return;
+        // the title lies in the head, or straight below the document's root
+        if (element.tag != GUMBO_TAG_HTML && element.tag != GUMBO_TAG_HEAD) continue;
+      } else if (node->type != GUMBO_NODE_DOCUMENT) {
+        continue;
       }
-      if (node->type == GUMBO_NODE_ELEMENT && element.tag != GUMBO_TAG_HTML &&
-          element.tag != GUMBO_TAG_HEAD) {
-        continue;  // the title lies in the head, or straight below the document's root
-      }
-      for (unsigned i = element.children.length; i > 0; --i) {
-        pending.push_back(static_cast<const GumboNode*>(element.children.data[i - 1]));
+      const GumboVector& children = ChildrenOf(*node);
+      for (unsigned i = children.length; i > 0; --i) {
+        pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
       }
     }
   }
@@ -192,13 +198,15 @@ class TextCollector {
 // Elements that hold no content or that the next of their kind closes: they do not stay open.
 bool LeavesNothingOpen(std::string_view name) {
   static constexpr std::array<std::string_view, 26> kNames = {
-      "area", "base",  "br",    "col",   "dd",    "dt",  "embed", "hr",     "img",
-      "input", "li",   "link",  "meta",  "option", "p",  "param", "source", "tbody",
-      "td",   "tfoot", "th",    "thead", "tr",    "track", "wbr",   "optgroup"};
+      "area",  "base",  "br",   "col",   "dd",     "dt",    "embed", "hr",      "img",
+      "input", "li",    "link", "meta",  "option", "p",     "param", "source",  "tbody",
+      "td",    "tfoot", "th",   "thead", "tr",     "track", "wbr",   "optgroup"};
   return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
 }
 
-bool IsAsciiLetter(char byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
+bool IsAsciiLetter(char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
 
 // The markup up to the point where more than kMostOpenElements elements would be open, counted
 // roughly: a start tag opens one unless it names an element that stays empty or closes by itself,
@@ -239,7 +247,9 @@ std::string_view WithinOpenElementBound(std::string_view markup) {
 }
 
 struct OutputDeleter {
-  void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+  void operator()(GumboOutput* output) const {
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+  }
 };
 
 }  // namespace

@@ -17,9 +17,9 @@ struct PageText {
 };
 
 // The parser's time grows with the square of the elements left open at once, and its tree with the
-// markup, so a page is read only so far: the markup up to the point where, by a cheap count of start
-// and end tags, more than `kMostOpenElements` elements would be open (real pages stay below a few
-// hundred; a page of a million nested elements is read up to there). Callers read no more than
+// markup, so a page is read only so far: the markup up to the point where, by a cheap count of
+// start and end tags, more than `kMostOpenElements` elements would be open (real pages stay below a
+// few hundred; a page of a million nested elements is read up to there). Callers read no more than
 // `kMostMarkupBytes` of a file.
 inline constexpr std::size_t kMostOpenElements = 2000;
 inline constexpr std::size_t kMostMarkupBytes = 8 * 1024 * 1024;

@@ -1,9 +1,9 @@
 #include "ui/UfrmMain.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -222,8 +222,7 @@ void TfrmMain::BindSearch() {
   connect(searchPanel, &TSearchPanel::questionChanged, this,
           [this](const QString& question) { Guarded([&] { Ask(question); })(); });
   connect(searchPanel, &TSearchPanel::leaveRequested, this, Guarded([this] { EndSearch(); }));
-  connect(searchPanel, &TSearchPanel::resultsRequested, this,
-          Guarded([this] { EnterResults(); }));
+  connect(searchPanel, &TSearchPanel::resultsRequested, this, Guarded([this] { EnterResults(); }));
   connect(folderSearch, &TFolderSearch::answered, this,
           [this](const QString& question, const std::vector<search::SearchHit>& hits) {
             Guarded([&] { ShowResults(question, hits); })();

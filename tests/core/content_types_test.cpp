@@ -166,15 +166,21 @@ TEST(PageCharset, IsTheCharsetTheEngineReadsThePageIn) {
     std::string_view charset;
   };
   const Case cases[] = {
-      {"<p>l\xC3\xAA" "ers", true, "utf-8"},
-      {"<p>l\xEA" "ers", false, "windows-1252"},
+      {"<p>l\xC3\xAA"
+       "ers",
+       true, "utf-8"},
+      {"<p>l\xEA"
+       "ers",
+       false, "windows-1252"},
       {"\xEF\xBB\xBF<meta charset=shift_jis>", true, "utf-8"},
       {"\xFE\xFF\0<", false, "utf-16be"},
       {"\xFF\xFE<\0", false, "utf-16le"},
       {"<head><META Charset=\"Shift_JIS\">", true, "shift_jis"},
       {"<meta http-equiv=Content-Type content='text/html; charset=EUC-JP'>", false, "euc-jp"},
       {"<meta/charset=koi8-r>", false, "koi8-r"},
-      {"<meta charset=latin1><p>l\xC3\xAA" "ers", true, "windows-1252"},
+      {"<meta charset=latin1><p>l\xC3\xAA"
+       "ers",
+       true, "windows-1252"},
       {"<meta charset=US-ASCII>", true, "windows-1252"},
       {"<meta charset=utf-16>", true, "utf-8"},
       {"<meta charset>", true, "windows-1252"},

@@ -46,8 +46,8 @@ bool ListsEntries(const TfrmMain& window, const QStringList& expected) {
 }
 
 std::vector<std::filesystem::path> FolderContents(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> contents(
-      std::filesystem::recursive_directory_iterator(folder), {});
+  std::vector<std::filesystem::path> contents(std::filesystem::recursive_directory_iterator(folder),
+                                              {});
   std::sort(contents.begin(), contents.end());
   return contents;
 }
@@ -93,8 +93,12 @@ TEST_F(FolderSearch, ListsThePagesWithEveryWordAndEscBringsTheFolderListBack) {
   ASSERT_TRUE(ListsEntries(*window_, {u"sub/deep/c.html"_s}));
   EXPECT_EQ(FoundText(*window_), u"1 page found"_s);
   EXPECT_EQ(Field(*window_)->accessibleDescription(), u"1 page found"_s);
-  EXPECT_TRUE(List(*window_)->model()->index(0, 0).data(Qt::ToolTipRole).toString().startsWith(
-      u"Gamma\n"_s));
+  EXPECT_TRUE(List(*window_)
+                  ->model()
+                  ->index(0, 0)
+                  .data(Qt::ToolTipRole)
+                  .toString()
+                  .startsWith(u"Gamma\n"_s));
 
   Press(QKeyCombination(Qt::Key_Down));
   EXPECT_EQ(SelectedRow(*window_), 0);
@@ -117,8 +121,8 @@ TEST_F(FolderSearch, TheLastWordIsAlsoAStartAndNoMatchIsAnEmptyList) {
   Press(QKeyCombination(Qt::Key_Return));
   EXPECT_EQ(SelectedRow(*window_), 0);
   Search(u"zzzz"_s);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return FoundText(*window_) == u"No pages found"_s; },
-                              kPageTimeoutMs));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return FoundText(*window_) == u"No pages found"_s; }, kPageTimeoutMs));
   EXPECT_TRUE(Entries(*window_).isEmpty());
   Field(*window_)->clear();
   EXPECT_EQ(Entries(*window_), folderList_) << "clearing the field brings the list back";

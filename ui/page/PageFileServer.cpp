@@ -11,7 +11,6 @@
 
 #include "core/content_types.h"
 #include "core/encoding.h"
-#include "core/encoding.h"
 #include "platform/platform.h"
 #include "ui/page/LoadPasses.h"
 #include "ui/page/LocalFiles.h"

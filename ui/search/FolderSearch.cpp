@@ -42,7 +42,8 @@ void TFolderSearch::Index(const std::u16string& folder) {
   auto job = std::make_shared<Job>();
   job->folder = folder;
   job_ = job;
-  QMetaObject::invokeMethod(indexerContext_, [this, job] { RunJob(job); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      indexerContext_, [this, job] { RunJob(job); }, Qt::QueuedConnection);
 }
 
 // Runs on the indexing thread, one job after the other. An index already open for the folder is

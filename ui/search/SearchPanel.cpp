@@ -51,10 +51,11 @@ void TSearchPanel::ShowProgress(const search::IndexProgress& progress, bool fini
                     locale.toString(static_cast<qulonglong>(progress.total)));
   }
   if (progress.skipped > 0) {
-    const QString skipped = progress.skipped == 1
-                                ? tr("1 page could not be read")
-                                : tr("%1 pages could not be read")
-                                      .arg(locale.toString(static_cast<qulonglong>(progress.skipped)));
+    const QString skipped =
+        progress.skipped == 1
+            ? tr("1 page could not be read")
+            : tr("%1 pages could not be read")
+                  .arg(locale.toString(static_cast<qulonglong>(progress.skipped)));
     text = text.isEmpty() ? skipped : text + u'\n' + skipped;
   }
   ui->lblSearchProgress->setText(text);
