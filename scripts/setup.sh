@@ -8,7 +8,7 @@ vellumine_packages=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
   libgtest-dev
-  libxapian-dev libgumbo-dev
+  libxapian-dev libgumbo-dev pkg-config
   xvfb xauth xdotool desktop-file-utils
   fonts-ipafont-gothic
   xdg-utils

@@ -2,7 +2,6 @@
 
 #include <xapian.h>
 
-#include <QList>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -30,13 +29,15 @@ namespace {
 // number, or another folder's name, makes the index foreign.
 constexpr Xapian::valueno kPathSlot = 0;
 constexpr Xapian::valueno kStampSlot = 1;
+constexpr Xapian::valueno kTitleSlot = 2;
 constexpr const char* kFormatKey = "vellumine-format";
-constexpr const char* kFormat = "1";
+constexpr const char* kFormat = "2";
 constexpr const char* kFolderKey = "folder";
 
 constexpr Xapian::termcount kTitleWeight = 5;
 constexpr Xapian::termcount kHeadingWeight = 2;  // on top of the body, where headings count too
-// How much of a page's text is kept for the snippets around the words found.
+// How much of a page's text is kept for the snippets around the words found. A question's answer
+// reads only the pages' values (path and title); the text is read for a snippet when asked.
 constexpr std::size_t kSnippetSourceBytes = 8 * 1024;
 constexpr std::size_t kSnippetBytes = 160;
 // Wildcards of a last word that is the start of many words expand to the most frequent ones.
@@ -46,24 +47,27 @@ constexpr std::size_t kMostPendingPages = 1000;
 constexpr std::size_t kMostPendingBytes = 32 * 1024 * 1024;
 constexpr std::chrono::milliseconds kReportInterval{200};
 
-bool IsFoldedMark(char32_t code) {
-  return (code >= 0x0300 && code <= 0x036F) || (code >= 0x1AB0 && code <= 0x1AFF) ||
-         (code >= 0x1DC0 && code <= 0x1DFF) || (code >= 0x20D0 && code <= 0x20FF) ||
-         (code >= 0xFE20 && code <= 0xFE2F);
+// The combining marks of Latin, Greek and Cyrillic letters, all in the Basic Multilingual Plane.
+bool IsFoldedMark(char16_t unit) {
+  return (unit >= 0x0300 && unit <= 0x036F) || (unit >= 0x1AB0 && unit <= 0x1AFF) ||
+         (unit >= 0x1DC0 && unit <= 0x1DFF) || (unit >= 0x20D0 && unit <= 0x20FF) ||
+         (unit >= 0xFE20 && unit <= 0xFE2F);
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
 }
 
 // Text with its accents taken off ("café" is "cafe"), and compatibility forms made plain
 // (full-width letters, ligatures). Only the marks of Latin, Greek and Cyrillic letters go: the
 // voicing marks of kana stay, so "が" is not "か".
 std::string Folded(std::string_view utf8) {
-  const QString decomposed = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
-                                 .normalized(QString::NormalizationForm_KD);
-  QString kept;
-  kept.reserve(decomposed.size());
-  for (const char32_t code : decomposed.toUcs4()) {
-    if (!IsFoldedMark(code)) kept.append(QString::fromUcs4(&code, 1));
-  }
-  const QByteArray folded = kept.normalized(QString::NormalizationForm_C).toUtf8();
+  if (IsAscii(utf8)) return std::string(utf8);
+  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
+                     .normalized(QString::NormalizationForm_KD);
+  text.removeIf([](QChar unit) { return IsFoldedMark(unit.unicode()); });
+  const QByteArray folded = text.normalized(QString::NormalizationForm_C).toUtf8();
   return std::string(folded.constData(), static_cast<std::size_t>(folded.size()));
 }
 
@@ -84,16 +88,17 @@ std::string StampText(const platform::FileStamp& stamp) {
 
 std::string FolderName(std::u16string_view folder) { return core::EncodeWtf8(folder); }
 
-// The index's folder in the cache: named by a hash of the folder's final path (FNV-1a).
+// The index's folder in the cache: named by a hash of the folder's final path (FNV-1a). None
+// without a cache folder.
 std::u16string IndexLocation(const std::u16string& cacheRoot, std::u16string_view folder) {
+  if (cacheRoot.empty()) return {};
   std::uint64_t hash = 14695981039346656037ULL;
   for (const char byte : FolderName(folder)) {
     hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
   }
   char name[17];
   std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
-  const std::u16string vellumine = core::JoinPath(platform::kPathStyle, cacheRoot, u"vellumine");
-  return core::JoinPath(platform::kPathStyle, vellumine,
+  return core::JoinPath(platform::kPathStyle, cacheRoot,
                         std::u16string(name, name + sizeof name - 1));
 }
 
@@ -108,6 +113,7 @@ constexpr int kKeptFlags = Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC;
 // opened or made (another run holds it, or the cache cannot be written).
 std::optional<Xapian::WritableDatabase> OpenKept(const std::u16string& location,
                                                  const std::string& folder) {
+  if (location.empty()) return std::nullopt;
   const std::filesystem::path path = platform::NativePath(location);
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
@@ -154,6 +160,7 @@ struct FolderIndex::Store {
   bool inMemory = false;
   mutable std::mutex mutex;  // guards the database, which Xapian does not share between threads
   mutable Xapian::WritableDatabase database;
+  mutable Xapian::MSet lastFound;                  // the last question's answer, for its snippets
   std::unordered_map<std::string, KeptPage> kept;  // by path below the folder, in WTF-8
 
   void LoadKept();
@@ -211,12 +218,10 @@ Xapian::Document FolderIndex::Store::MakeDocument(const std::string& markup, boo
   terms.index_text_without_positions(Folded(text.title), kTitleWeight);
   terms.index_text_without_positions(Folded(text.headings), kHeadingWeight);
   terms.index_text_without_positions(Folded(text.body));
-  std::string data = text.title;
-  data += '\0';
-  data += CutAtCharacter(text.body, kSnippetSourceBytes);
-  document.set_data(data);
+  document.set_data(std::string(CutAtCharacter(text.body, kSnippetSourceBytes)));
   document.add_value(kPathSlot, path);
   document.add_value(kStampSlot, stamp);
+  document.add_value(kTitleSlot, text.title);
   return document;
 }
 
@@ -317,23 +322,31 @@ std::vector<SearchHit> FolderIndex::Search(std::u16string_view question, std::si
         words, Xapian::QueryParser::FLAG_PARTIAL | Xapian::QueryParser::FLAG_CJK_NGRAM);
     Xapian::Enquire enquire(store_->database);
     enquire.set_query(query);
-    const Xapian::MSet found = enquire.get_mset(0, static_cast<Xapian::doccount>(limit));
-    for (auto item = found.begin(); item != found.end(); ++item) {
+    store_->lastFound = enquire.get_mset(0, static_cast<Xapian::doccount>(limit));
+    for (auto item = store_->lastFound.begin(); item != store_->lastFound.end(); ++item) {
       const Xapian::Document document = item.get_document();
-      const std::string data = document.get_data();
-      const std::size_t end = data.find('\0');
-      const std::string body = end == std::string::npos ? std::string() : data.substr(end + 1);
       hits.push_back({core::DecodeWtf8(document.get_value(kPathSlot)).value_or(u""),
-                      FromUtf8(std::string_view(data).substr(0, end)),
-                      FromUtf8(found.snippet(
-                          body, kSnippetBytes, English(),
-                          Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_CJK_NGRAM,
-                          {}, {}, "…"))});
+                      FromUtf8(document.get_value(kTitleSlot))});
     }
   } catch (const Xapian::Error&) {
     hits.clear();  // a question the parser cannot read finds nothing
   }
   return hits;
+}
+
+std::optional<std::u16string> FolderIndex::Snippet(std::u16string_view relativePath) const {
+  const std::unique_lock lock(store_->mutex, std::try_to_lock);
+  if (!lock.owns_lock()) return std::nullopt;
+  const auto page = store_->kept.find(core::EncodeWtf8(relativePath));
+  if (page == store_->kept.end()) return std::u16string();
+  try {
+    const std::string text = store_->database.get_document(page->second.id).get_data();
+    return FromUtf8(store_->lastFound.snippet(
+        text, kSnippetBytes, English(),
+        Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_CJK_NGRAM, {}, {}, "…"));
+  } catch (const Xapian::Error&) {
+    return std::u16string();
+  }
 }
 
 }  // namespace search

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@
 // kMostPendingPages pages or kMostPendingBytes of text, whichever comes first.
 namespace search {
 
+// The most pages one answer lists, best first.
+inline constexpr std::size_t kMostHits = 1000;
+
 struct IndexProgress {
   std::size_t indexed = 0;  // pages indexed, or found unchanged, so far
   std::size_t total = 0;    // pages found under the folder
@@ -32,12 +36,12 @@ struct IndexProgress {
 struct SearchHit {
   std::u16string relativePath;  // "/" between names
   std::u16string title;
-  std::u16string snippet;  // the text around the words found
 };
 
 class FolderIndex {
  public:
-  // Opens or makes the folder's index in `cacheRoot`; never fails (see above).
+  // Opens or makes the folder's index in the folder `cacheRoot` (in memory when it is empty);
+  // never fails (see above).
   FolderIndex(std::u16string folder, const std::u16string& cacheRoot);
   ~FolderIndex();
   FolderIndex(const FolderIndex&) = delete;
@@ -51,6 +55,11 @@ class FolderIndex {
 
   // The pages that hold every word of the question, best first, at most `limit` of them.
   std::vector<SearchHit> Search(std::u16string_view question, std::size_t limit) const;
+
+  // The text around the words of the last question on one of its pages, for a reader who points
+  // at it; empty when the page is not indexed. Nothing, rather than a wait, while an update holds
+  // the index.
+  std::optional<std::u16string> Snippet(std::u16string_view relativePath) const;
 
   // Whether the index lives only in memory, for this run.
   bool InMemory() const;

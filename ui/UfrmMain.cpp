@@ -127,7 +127,8 @@ TfrmMain::TfrmMain(std::future<core::ArgumentFolder> firstArgument, QWidget* par
       fileList(new TFileListModel(this)),
       folderSearch(new TFolderSearch(SearchCacheRoot(), this)),
       searchPanel(nullptr),
-      searchResults(new TSearchResultsModel(this)) {
+      searchResults(new TSearchResultsModel(
+          [this](const std::u16string& page) { return folderSearch->Snippet(page); }, this)) {
   ui->setupUi(this);
   // The window has no minimum size of its own; its parts may shrink to nothing.
   layout()->setSizeConstraint(QLayout::SetNoConstraint);

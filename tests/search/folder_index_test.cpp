@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{u"commentword", {}}, QuestionCase{u"nowhere", {}},
         QuestionCase{u"\"unbalanced (AND", {}}));
 
-TEST_F(FolderIndexTest, TitlesAndHeadingsWeighMoreAndHitsCarryTitleAndSnippet) {
+TEST_F(FolderIndexTest, TitlesAndHeadingsWeighMoreAndHitsHaveTitlesAndSnippets) {
   folder_.Page("body.html", "Other", "<p>Words about an orchard among many other words.</p>");
   folder_.Page("title.html", "Orchard", "<p>Fruit trees.</p>");
   search::FolderIndex index(folder_.Text(), cache_.Text());
@@ -102,7 +102,9 @@ TEST_F(FolderIndexTest, TitlesAndHeadingsWeighMoreAndHitsCarryTitleAndSnippet) {
   ASSERT_EQ(hits.size(), 2U);
   EXPECT_EQ(hits[0].relativePath, u"title.html");
   EXPECT_EQ(hits[1].title, u"Other");
-  EXPECT_NE(hits[1].snippet.find(u"about an orchard"), std::u16string::npos);
+  EXPECT_NE(index.Snippet(u"body.html").value_or(u"").find(u"about an orchard"),
+            std::u16string::npos);
+  EXPECT_EQ(index.Snippet(u"not-found.html"), std::u16string());
 }
 
 TEST_F(FolderIndexTest, WalksNoLinkOutOrRoundALoopAndCountsWhatItCannotRead) {
@@ -151,7 +153,7 @@ TEST_F(FolderIndexTest, AKeptIndexAnswersAtOnceAndUpdatesByStamp) {
 
 // Each folder's index has a folder of its own in the cache.
 fs::path OnlyIndexIn(const fs::path& cache) {
-  std::vector<fs::path> indexes(fs::directory_iterator(cache / "vellumine"), {});
+  std::vector<fs::path> indexes(fs::directory_iterator(cache), {});
   EXPECT_EQ(indexes.size(), 1U);
   return indexes.empty() ? fs::path() : indexes.front();
 }

@@ -99,6 +99,17 @@ TEST_F(FolderSearch, ListsThePagesWithEveryWordAndEscBringsTheFolderListBack) {
                   .data(Qt::ToolTipRole)
                   .toString()
                   .startsWith(u"Gamma\n"_s));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return List(*window_)
+            ->model()
+            ->index(0, 0)
+            .data(Qt::ToolTipRole)
+            .toString()
+            .contains(u"apple cherry"_s);
+      },
+      kPageTimeoutMs))
+      << "the tool tip holds the words around the match";
 
   Press(QKeyCombination(Qt::Key_Down));
   EXPECT_EQ(SelectedRow(*window_), 0);
@@ -145,7 +156,10 @@ TEST_F(FolderSearch, TheIndexIsKeptInTheUsersCacheFolder) {
   ASSERT_TRUE(ListsEntries(*window_, {u"sub/deep/c.html"_s}));
   const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                    u"/vellumine"_s);
-  EXPECT_FALSE(cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+  const QStringList indexes = cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(indexes.size(), 1);
+  EXPECT_TRUE(QDir(cache.filePath(indexes.front())).exists(u"iamglass"_s))
+      << "an index of its own, straight in the cache folder";
 }
 
 }  // namespace

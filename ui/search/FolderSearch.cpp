@@ -2,13 +2,6 @@
 
 #include <QMetaObject>
 
-namespace {
-
-// The most pages one answer lists, best first.
-constexpr std::size_t kMostHits = 1000;
-
-}  // namespace
-
 struct TFolderSearch::Job {
   std::u16string folder;
   std::atomic<bool> stop = false;
@@ -74,6 +67,11 @@ std::shared_ptr<search::FolderIndex> TFolderSearch::CurrentIndex() const {
   return index_;
 }
 
+std::optional<std::u16string> TFolderSearch::Snippet(const std::u16string& relativePath) const {
+  const std::shared_ptr<search::FolderIndex> index = CurrentIndex();
+  return index ? index->Snippet(relativePath) : std::u16string();
+}
+
 void TFolderSearch::Ask(const QString& question) {
   question_ = question;
   ++questions_;
@@ -88,7 +86,7 @@ void TFolderSearch::AnswerLatest() {
     if (asked != questions_) return;
     const std::shared_ptr<search::FolderIndex> index = CurrentIndex();
     std::vector<search::SearchHit> hits;
-    if (index) hits = index->Search(question.toStdU16String(), kMostHits);
+    if (index) hits = index->Search(question.toStdU16String(), search::kMostHits);
     QMetaObject::invokeMethod(
         this,
         [this, asked, question, hits = std::move(hits)] {

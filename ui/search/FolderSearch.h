@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ class TFolderSearch final : public QObject {
   // Looks for the pages that hold the words; `answered` follows. An empty question has no
   // answer and stops the questions asked again while indexing goes on.
   void Ask(const QString& question);
+  // The words around the match of the last question on one of the pages found; nothing while the
+  // index is busy.
+  std::optional<std::u16string> Snippet(const std::u16string& relativePath) const;
 
  signals:
   void progressed(const search::IndexProgress& progress, bool finished);

@@ -4,9 +4,13 @@
 
 #include "core/encoding.h"
 
+TSearchResultsModel::TSearchResultsModel(SnippetSource snippetOf, QObject* parent)
+    : QAbstractListModel(parent), snippetOf_(std::move(snippetOf)) {}
+
 void TSearchResultsModel::Fill(std::vector<search::SearchHit> hits) {
   beginResetModel();
   hits_ = std::move(hits);
+  snippets_.assign(hits_.size(), std::nullopt);
   endResetModel();
 }
 
@@ -28,15 +32,17 @@ int TSearchResultsModel::rowCount(const QModelIndex& parent) const {
 
 QVariant TSearchResultsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const search::SearchHit& hit = hits_[static_cast<std::size_t>(index.row())];
+  const auto row = static_cast<std::size_t>(index.row());
+  const search::SearchHit& hit = hits_[row];
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
       return QString::fromStdU16String(core::ReadableText(hit.relativePath));
     case Qt::ToolTipRole: {
       const QString title = QString::fromStdU16String(hit.title);
-      const QString snippet = QString::fromStdU16String(hit.snippet);
-      return title.isEmpty() ? snippet : title + u'\n' + snippet;
+      if (!snippets_[row]) snippets_[row] = snippetOf_(hit.relativePath);
+      const QString snippet = QString::fromStdU16String(snippets_[row].value_or(u""));
+      return title.isEmpty() || snippet.isEmpty() ? title + snippet : title + u'\n' + snippet;
     }
     default:
       return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,12 +10,14 @@
 
 // The pages a folder search found, best first, as the file list shows them: each row is the page's
 // path from the folder, names joined by "/", and its tool tip the page's title and the words
-// around the match.
+// around the match, looked up when it is first shown.
 class TSearchResultsModel final : public QAbstractListModel {
   Q_OBJECT
 
  public:
-  using QAbstractListModel::QAbstractListModel;
+  // The words around the match on a page, or nothing while they cannot be had at once.
+  using SnippetSource = std::function<std::optional<std::u16string>(const std::u16string&)>;
+  TSearchResultsModel(SnippetSource snippetOf, QObject* parent);
 
   void Fill(std::vector<search::SearchHit> hits);
   // The exact path of the row's page from the folder.
@@ -25,5 +28,7 @@ class TSearchResultsModel final : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
+  const SnippetSource snippetOf_;
   std::vector<search::SearchHit> hits_;
+  mutable std::vector<std::optional<std::u16string>> snippets_;
 };
