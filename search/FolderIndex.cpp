@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -59,16 +60,48 @@ bool IsAscii(std::string_view text) {
                      [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
 }
 
+// Text is folded in pieces of about this many UTF-16 units: Qt's normalization takes time that
+// grows with the square of a piece's decomposed characters.
+constexpr qsizetype kFoldPiece = 128;
+constexpr qsizetype kLongestFoldPiece = 4096;
+
+// Whether normalizing the text before and after `at` apart gives what normalizing it whole gives:
+// the character there starts a combining sequence (class 0) and is no character that composes
+// with the one before it (only some Hangul jamo and Indic vowel signs do, none of them below
+// U+0900 or between U+2E80 and U+D7FF).
+bool MayFoldApartAt(QStringView text, qsizetype at) {
+  const QChar unit = text[at];
+  if (unit.isSurrogate()) return false;
+  const char16_t code = unit.unicode();
+  return QChar::combiningClass(code) == 0 && (code < 0x0900 || (code >= 0x2E80 && code <= 0xD7FF));
+}
+
+QString FoldedPiece(QStringView piece) {
+  QString text = piece.toString().normalized(QString::NormalizationForm_KD);
+  text.removeIf([](QChar unit) { return IsFoldedMark(unit.unicode()); });
+  return text.normalized(QString::NormalizationForm_C);
+}
+
 // Text with its accents taken off ("café" is "cafe"), and compatibility forms made plain
 // (full-width letters, ligatures). Only the marks of Latin, Greek and Cyrillic letters go: the
-// voicing marks of kana stay, so "が" is not "か".
+// voicing marks of kana stay, so "が" is not "か". A piece of text with no place to cut it for
+// kLongestFoldPiece units (a script whose vowel signs compose, without spaces) is cut there.
 std::string Folded(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
-                     .normalized(QString::NormalizationForm_KD);
-  text.removeIf([](QChar unit) { return IsFoldedMark(unit.unicode()); });
-  const QByteArray folded = text.normalized(QString::NormalizationForm_C).toUtf8();
-  return std::string(folded.constData(), static_cast<std::size_t>(folded.size()));
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  QString folded;
+  folded.reserve(text.size());
+  qsizetype start = 0;
+  for (qsizetype at = 1; at <= text.size(); ++at) {
+    const qsizetype length = at - start;
+    const bool cut = at == text.size() || (length >= kFoldPiece && MayFoldApartAt(text, at)) ||
+                     (length >= kLongestFoldPiece && !text[at].isLowSurrogate());
+    if (!cut) continue;
+    folded += FoldedPiece(QStringView(text).mid(start, length));
+    start = at;
+  }
+  const QByteArray bytes = folded.toUtf8();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 std::u16string FromUtf8(std::string_view utf8) {
@@ -131,6 +164,8 @@ std::optional<Xapian::WritableDatabase> OpenKept(const std::u16string& location,
       return std::nullopt;
     } catch (const Xapian::Error&) {
       if (afresh) return std::nullopt;
+    } catch (const std::exception&) {
+      return std::nullopt;  // a path the system cannot name in its narrow characters (Windows)
     }
     std::filesystem::remove_all(path, ignored);
   }

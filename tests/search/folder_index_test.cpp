@@ -71,6 +71,10 @@ TEST_P(Questions, FindThePagesThatHoldEveryWord) {
   folder_.Page("code.html", "Code",
                "<script>var hiddenword = 1;</script><style>.styleword{}</style>"
                "<p title=\"attributeword\">orchard apples <!-- commentword --></p>");
+  // A long run of text with no place to fold it apart but between its characters.
+  std::string voiced;
+  for (int i = 0; i < 3000; ++i) voiced += "\xE3\x81\x8C";  // が
+  folder_.Page("long.html", "Long", "<p>" + voiced + "ガイドブック" + voiced + "</p>");
   Write(folder_.Path() / "sub" / "deep" / "nested.htm",
         "<title>Nested</title><h2>Orchard</h2><p>apples and pears</p>");
   search::FolderIndex index(folder_.Text(), cache_.Text());
@@ -86,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{u"runs", {u"cafe.html"}},         // other forms of English words
         QuestionCase{u"検索", {u"ja.html"}},           // inside unspaced text, not 検査
         QuestionCase{u"検査", {u"check.html"}},
+        QuestionCase{u"ガイド", {u"long.html"}},    // voicing marks are kept
+        QuestionCase{u"ｃａｆｅ", {u"cafe.html"}},  // full-width letters are letters
         QuestionCase{u"orch", {u"code.html", u"sub/deep/nested.htm"}},  // the last word as a start
         QuestionCase{u"apples pea", {u"sub/deep/nested.htm"}},
         QuestionCase{u"hiddenword", {}},  // scripts, styles, attributes, comments are not text
