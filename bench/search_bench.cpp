@@ -297,6 +297,7 @@ int main(int argc, char** argv) {
   TemporaryPath hostile("vellumine-search-hostile");
 
   HostileFolder(hostile.Path());
+  platform::ReturnFreeMemory();
   const double before = ResidentMegabytes();
   ResetPeak();
   const double hostileMs = BuildMilliseconds(hostile.Path(), cache.Path() / "hostile");
@@ -304,6 +305,7 @@ int main(int argc, char** argv) {
   std::printf("hostile folder: indexed in %.0f ms, indexer peak %.0f MB\n", hostileMs, hostilePeak);
 
   const MadeSet set = MakeFolder(made.Path());
+  platform::ReturnFreeMemory();
   ResetPeak();
   const double madeBefore = ResidentMegabytes();
   BuildMilliseconds(made.Path(), cache.Path() / "made");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "search/PageText.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -135,6 +136,25 @@ TEST_F(FolderIndexTest, WalksNoLinkOutOrRoundALoopAndCountsWhatItCannotRead) {
   EXPECT_EQ(progress.indexed, 2U);
   EXPECT_EQ(progress.skipped, 2U);
   EXPECT_EQ(Contents(folder_.Path()), before);  // nothing written inside the folder
+}
+
+TEST_F(FolderIndexTest, HostilePagesAreReadUpToTheirBounds) {
+  std::string big = "<title>Big</title><p>firstword</p>";
+  while (big.size() <= search::kMostMarkupBytes) big += "<p>filler words</p>\n";
+  Write(folder_.Path() / "big.html", big + "<p>lastword</p>");
+  std::string deep = "<p>shallowword</p>";
+  for (int i = 0; i < 1'000'000; ++i) deep += "<div>";
+  Write(folder_.Path() / "deep.html", deep + "deepword");
+  Write(folder_.Path() / "invalid.html", "<p>validword \xFF\xFE\xC0\x80 \xED\xA0\x80</p>");
+  search::FolderIndex index(folder_.Text(), cache_.Text());
+  const search::IndexProgress progress = Update(index);
+  EXPECT_EQ(progress.indexed, 3U);
+  EXPECT_EQ(progress.skipped, 0U);
+  EXPECT_EQ(Find(index, u"firstword"), std::vector<std::u16string>{u"big.html"});
+  EXPECT_TRUE(Find(index, u"lastword").empty()) << "past the bound on bytes read";
+  EXPECT_EQ(Find(index, u"shallowword"), std::vector<std::u16string>{u"deep.html"});
+  EXPECT_TRUE(Find(index, u"deepword").empty()) << "past the bound on open elements";
+  EXPECT_EQ(Find(index, u"validword"), std::vector<std::u16string>{u"invalid.html"});
 }
 
 TEST_F(FolderIndexTest, AKeptIndexAnswersAtOnceAndUpdatesByStamp) {

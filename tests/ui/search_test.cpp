@@ -140,15 +140,18 @@ TEST_F(FolderSearch, TheLastWordIsAlsoAStartAndNoMatchIsAnEmptyList) {
   EXPECT_EQ(SelectedRow(*window_), 1);
 }
 
-TEST_F(FolderSearch, ReloadEndsTheSearchAndTheKeyAgainSelectsTheWords) {
+TEST_F(FolderSearch, ReloadEndsTheSearchAndFindsAChangedPage) {
   Search(u"cherry"_s);
   ASSERT_TRUE(ListsEntries(*window_, {u"b.html"_s, u"sub/deep/c.html"_s}));
   Press(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
   EXPECT_EQ(Field(*window_)->selectedText(), u"cherry"_s);
+  folder_.Page("d.html", "Delta", "<p>cherry season now</p>");
   Command(*window_, "actReloadFile")->trigger();
   EXPECT_EQ(Entries(*window_), folderList_);
   EXPECT_TRUE(Panel(*window_)->isHidden());
   EXPECT_TRUE(Field(*window_)->text().isEmpty());
+  Search(u"cherry"_s);
+  EXPECT_TRUE(ListsEntries(*window_, {u"b.html"_s, u"d.html"_s, u"sub/deep/c.html"_s}));
 }
 
 TEST_F(FolderSearch, TheIndexIsKeptInTheUsersCacheFolder) {
