@@ -10,7 +10,8 @@ add_executable(resource_probe platform/resource_probe.cpp ${PROJECT_SOURCE_DIR}/
 target_include_directories(resource_probe PRIVATE ${PROJECT_SOURCE_DIR}/resources)
 target_link_libraries(resource_probe PRIVATE vellumine_version)
 
-add_executable(win32_tests platform/win32_test.cpp platform/resources_test.cpp)
+add_executable(win32_tests platform/win32_test.cpp platform/resources_test.cpp
+  platform/folder_pages_test.cpp)
 target_link_libraries(win32_tests PRIVATE vellumine_platform vellumine_version GTest::gtest_main version)
 target_include_directories(win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(win32_tests PRIVATE UNICODE _UNICODE NOMINMAX)
