@@ -40,20 +40,15 @@ double MillisecondsSince(Clock::time_point start) {
 
 std::u16string Text(const fs::path& path) { return core::DecodeLossless(path.string()); }
 
-// The process's peak resident memory in MB since the last ResetPeak.
-double PeakMegabytes() {
+// A memory figure of the process in MB: "VmHWM" is the peak resident set since the last
+// ResetPeak, "VmRSS" the resident set now.
+double StatusMegabytes(std::string_view key) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
-  }
-  return 0;
-}
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+    if (line.starts_with(key) && line[key.size()] == ':') {
+      return std::stod(line.substr(key.size() + 1)) / 1024;
+    }
   }
   return 0;
 }
@@ -298,18 +293,18 @@ int main(int argc, char** argv) {
 
   HostileFolder(hostile.Path());
   platform::ReturnFreeMemory();
-  const double before = ResidentMegabytes();
+  const double before = StatusMegabytes("VmRSS");
   ResetPeak();
   const double hostileMs = BuildMilliseconds(hostile.Path(), cache.Path() / "hostile");
-  const double hostilePeak = PeakMegabytes() - before;
+  const double hostilePeak = StatusMegabytes("VmHWM") - before;
   std::printf("hostile folder: indexed in %.0f ms, indexer peak %.0f MB\n", hostileMs, hostilePeak);
 
   const MadeSet set = MakeFolder(made.Path());
   platform::ReturnFreeMemory();
   ResetPeak();
-  const double madeBefore = ResidentMegabytes();
+  const double madeBefore = StatusMegabytes("VmRSS");
   BuildMilliseconds(made.Path(), cache.Path() / "made");
-  const double madePeak = PeakMegabytes() - madeBefore;
+  const double madePeak = StatusMegabytes("VmHWM") - madeBefore;
   const double buildRatio = BuildRatio("made", made.Path(), cache.Path() / "made");
   double realRatio = 0;
   if (fs::is_directory(real)) {

@@ -106,6 +106,8 @@ std::u16string_view UsageText() {
          u"  Alt+Left, Alt+Right      back and forward in the page's history\n"
          u"  Ctrl+F                   find in the page (Enter, F3: next match;\n"
          u"                           Shift+Enter, Shift+F3: previous; Esc: close)\n"
+         u"  Ctrl+Shift+F             search every page in the folder and its subfolders\n"
+         u"                           (Down, Enter: to the results; Esc: the folder again)\n"
          u"  Ctrl+Plus, Ctrl+Minus    zoom the page in and out (also Ctrl+wheel)\n"
          u"  Ctrl+0                   the page at its natural size\n";
 }

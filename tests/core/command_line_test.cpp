@@ -330,7 +330,7 @@ TEST(CommandLineAnswers, VersionAndUsage) {
   const std::u16string_view usage = core::UsageText();
   EXPECT_TRUE(usage.starts_with(u"Usage: vellumine [OPTION]... [--] [FOLDER | FILE]\n"));
   for (const std::u16string_view option :
-       {u"  --help ", u"  --version ", u"  -- ", u"  Ctrl+F ", u"  Ctrl+0 "}) {
+       {u"  --help ", u"  --version ", u"  -- ", u"  Ctrl+F ", u"  Ctrl+Shift+F ", u"  Ctrl+0 "}) {
     EXPECT_NE(usage.find(option), std::u16string_view::npos);
   }
   EXPECT_TRUE(usage.ends_with(u"\n"));
