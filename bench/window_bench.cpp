@@ -625,6 +625,10 @@ int main(int argc, char** argv) {
   const std::string program = (OwnFolder().parent_path() / "vellumine").string();
   const std::string minimal = (OwnFolder() / "minimal_browser").string();
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, EndRunningSession);
+  // The program indexes each folder it opens in the background. With a cache folder it cannot
+  // make, it keeps no index and indexes afresh in every run, so every run is timed with indexing
+  // at work, as on a folder's first opening.
+  setenv("XDG_CACHE_HOME", "/proc/self/no-cache-here", 1);
   XWatch screen;
   std::string figures;
   if (runs("startup")) figures += CompareStartupsInFolders(screen, program, minimal);

@@ -188,6 +188,13 @@ struct KeptPage {
   std::string stamp;
 };
 
+// What an answer lists of a page, kept in memory: reading it from the index for each page found
+// took most of a question's time.
+struct ListedPage {
+  std::string path;  // WTF-8
+  std::string title;
+};
+
 }  // namespace
 
 struct FolderIndex::Store {
@@ -197,6 +204,7 @@ struct FolderIndex::Store {
   mutable Xapian::WritableDatabase database;
   mutable Xapian::MSet lastFound;                  // the last question's answer, for its snippets
   std::unordered_map<std::string, KeptPage> kept;  // by path below the folder, in WTF-8
+  std::unordered_map<Xapian::docid, ListedPage> listed;
 
   void LoadKept();
   // Indexes the page unless its stamp is the one kept; the bytes read (none when unchanged), or
@@ -215,6 +223,12 @@ void FolderIndex::Store::LoadKept() {
   for (auto value = database.valuestream_begin(kPathSlot);
        value != database.valuestream_end(kPathSlot); ++value) {
     kept[*value] = {value.get_docid(), std::move(stamps[value.get_docid()])};
+    listed[value.get_docid()].path = *value;
+  }
+  for (auto value = database.valuestream_begin(kTitleSlot);
+       value != database.valuestream_end(kTitleSlot); ++value) {
+    const auto page = listed.find(value.get_docid());
+    if (page != listed.end()) page->second.title = *value;
   }
 }
 
@@ -231,12 +245,16 @@ std::size_t FolderIndex::Store::Bring(const FolderPage& page, const std::string&
   const Xapian::Document document =
       MakeDocument(*markup, markup->size() < kMostMarkupBytes, path, stampText);
   const std::lock_guard lock(mutex);
+  Xapian::docid id = 0;
   if (known != kept.end()) {
-    database.replace_document(known->second.id, document);
+    id = known->second.id;
+    database.replace_document(id, document);
     known->second.stamp = stampText;
   } else {
-    kept[path] = {database.add_document(document), stampText};
+    id = database.add_document(document);
+    kept[path] = {id, stampText};
   }
+  listed[id] = {path, document.get_value(kTitleSlot)};
   return std::max<std::size_t>(markup->size(), 1);
 }
 
@@ -272,7 +290,9 @@ FolderIndex::FolderIndex(std::u16string folder, const std::u16string& cacheRoot)
   try {
     store_->LoadKept();
   } catch (const Xapian::Error&) {
-    store_->kept.clear();  // read as empty: the pages are indexed again as they are met
+    // read as empty: the pages are indexed again as they are met
+    store_->kept.clear();
+    store_->listed.clear();
   }
 }
 
@@ -327,6 +347,7 @@ void FolderIndex::Update(const std::atomic<bool>& stop,
           ++page;
         } else {
           store.database.delete_document(page->second.id);
+          store.listed.erase(page->second.id);
           page = store.kept.erase(page);
         }
       }
@@ -359,9 +380,10 @@ std::vector<SearchHit> FolderIndex::Search(std::u16string_view question, std::si
     enquire.set_query(query);
     store_->lastFound = enquire.get_mset(0, static_cast<Xapian::doccount>(limit));
     for (auto item = store_->lastFound.begin(); item != store_->lastFound.end(); ++item) {
-      const Xapian::Document document = item.get_document();
-      hits.push_back({core::DecodeWtf8(document.get_value(kPathSlot)).value_or(u""),
-                      FromUtf8(document.get_value(kTitleSlot))});
+      const auto page = store_->listed.find(*item);
+      if (page == store_->listed.end()) continue;
+      hits.push_back(
+          {core::DecodeWtf8(page->second.path).value_or(u""), FromUtf8(page->second.title)});
     }
   } catch (const Xapian::Error&) {
     hits.clear();  // a question the parser cannot read finds nothing

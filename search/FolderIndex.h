@@ -21,7 +21,9 @@
 // damaged or foreign one is rebuilt; one that another run holds locked, or a cache folder that
 // cannot be written, gives an index in memory for this run. The indexer holds one page at a time
 // (at most PageText's kMostMarkupBytes of it, and its parse) and writes to disk every
-// kMostPendingPages pages or kMostPendingBytes of text, whichever comes first.
+// kMostPendingPages pages or kMostPendingBytes of text, whichever comes first. Each page's path,
+// title and stamp stay in memory while the index is open (some 200 bytes a page), so that an
+// answer reads nothing but the index's postings.
 namespace search {
 
 // The most pages one answer lists, best first.
