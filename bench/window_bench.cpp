@@ -71,6 +71,35 @@ void WritePage(const fs::path& path, unsigned long colour) {
                          "<p>A class, its members and their types.</p></body></html>";
 }
 
+// The program indexes each folder it opens in the background and keeps the index in the user's
+// cache folder. The benchmark gives every process a cache folder of its own and removes the
+// program's indexes before each start, so that every run is timed with indexing at work, as on a
+// folder's first opening.
+class SearchCache {
+ public:
+  SearchCache() {
+    std::string pattern = (fs::temp_directory_path() / "vellumine-cache-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    setenv("XDG_CACHE_HOME", folder_.c_str(), 1);
+  }
+  ~SearchCache() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  SearchCache(const SearchCache&) = delete;
+  SearchCache& operator=(const SearchCache&) = delete;
+
+  static void ForgetIndexes() {
+    std::error_code ignored;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME")) {
+      fs::remove_all(fs::path(cache) / "vellumine", ignored);
+    }
+  }
+
+ private:
+  fs::path folder_;
+};
+
 // The session of the process being measured, ended by EndRunningSession when the benchmark itself
 // is stopped.
 volatile sig_atomic_t runningSession = 0;
@@ -84,6 +113,7 @@ void EndRunningSession(int signal) {
 class Process {
  public:
   explicit Process(const std::vector<std::string>& command) {
+    SearchCache::ForgetIndexes();
     pid_ = fork();
     runningSession = pid_;
     if (pid_ == 0) {
@@ -625,10 +655,7 @@ int main(int argc, char** argv) {
   const std::string program = (OwnFolder().parent_path() / "vellumine").string();
   const std::string minimal = (OwnFolder() / "minimal_browser").string();
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, EndRunningSession);
-  // The program indexes each folder it opens in the background. With a cache folder it cannot
-  // make, it keeps no index and indexes afresh in every run, so every run is timed with indexing
-  // at work, as on a folder's first opening.
-  setenv("XDG_CACHE_HOME", "/proc/self/no-cache-here", 1);
+  const SearchCache searchCache;
   XWatch screen;
   std::string figures;
   if (runs("startup")) figures += CompareStartupsInFolders(screen, program, minimal);
