@@ -2,7 +2,10 @@
 # building. Sourced, not run.
 
 VELLUMINE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-VELLUMINE_BUILD="$VELLUMINE_ROOT/build"
+# Build folders go beside the sources unless VELLUMINE_BUILDS names another place (a Debian root
+# mounts the same tree and builds elsewhere).
+VELLUMINE_BUILDS=${VELLUMINE_BUILDS:-$VELLUMINE_ROOT}
+VELLUMINE_BUILD="$VELLUMINE_BUILDS/build"
 
 vellumine_packages=(
   cmake g++ make
@@ -13,6 +16,12 @@ vellumine_packages=(
   fonts-ipafont-gothic
   xdg-utils
 )
+
+# What the tests need on top: the package test builds the Debian package (dpkg-shlibdeps, file),
+# validates its metainfo and asks fontconfig for the Japanese font; the fuzz targets build with
+# clang and its sanitizers; the Windows build is cross-compiled with mingw-w64 and run under Wine.
+vellumine_test_packages=(g++-mingw-w64-x86-64-posix googletest wine64 wine imagemagick dpkg-dev file
+  appstream fontconfig clang libclang-rt-dev)
 
 vellumine_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -100,4 +109,14 @@ vellumine_sandbox_for_root() {
     echo "Running as root: setting QTWEBENGINE_DISABLE_SANDBOX=1 (the browser sandbox cannot run as root)." >&2
     export QTWEBENGINE_DISABLE_SANDBOX=1
   fi
+}
+
+# vellumine_where: one line naming the Debian release and the Qt WebEngine this machine builds with,
+# such as "Debian 13.2, Qt WebEngine 6.10.2".
+vellumine_where() {
+  local engine
+  engine=$(dpkg-query -W -f='${Version}' qt6-webengine-dev 2>/dev/null) || engine=
+  engine=${engine#*:}
+  engine=${engine%%[+~-]*}
+  echo "Debian $(cat /etc/debian_version), Qt WebEngine ${engine:-not installed}"
 }

@@ -55,6 +55,8 @@ std::vector<std::filesystem::path> FolderContents(const std::filesystem::path& f
 class FolderSearch : public testing::Test {
  protected:
   void SetUp() override {
+    // A cache folder of this test's own: the suite's tests share one process.
+    qputenv("XDG_CACHE_HOME", cache_.Path().c_str());
     std::filesystem::create_directories(folder_.Path() / "sub" / "deep");
     folder_.Page("a.html", "Alpha", "<p>apple banana</p>");
     folder_.Page("b.html", "Beta", "<p>banana cherry</p>");
@@ -78,6 +80,7 @@ class FolderSearch : public testing::Test {
   }
 
   const QStringList folderList_ = {u"a.html"_s, u"b.html"_s, u"d.html"_s};
+  TemporaryFolder cache_;
   TemporaryFolder folder_;
   std::vector<std::filesystem::path> before_;
   std::unique_ptr<TfrmMain> window_;

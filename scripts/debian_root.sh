@@ -1,0 +1,105 @@
+# Debian roots for building and testing on another Debian release than the machine's own, made with
+# debootstrap from Debian's registry. Sourced after setup.sh, not run.
+#
+# A root lives in /var/cache/vellumine/roots/<release> and is kept between runs; it is made again
+# from nothing when the set-up scripts change (they say which packages it needs). The source tree
+# is mounted into it at /vellumine, and its builds go to /var/build inside it, so they never meet
+# the machine's own build folders.
+
+VELLUMINE_ROOTS=${VELLUMINE_ROOTS:-/var/cache/vellumine/roots}
+VELLUMINE_MIRROR=${VELLUMINE_MIRROR:-http://deb.debian.org/debian}
+
+# vellumine_debian_release_known RELEASE: whether RELEASE names a root this script makes.
+vellumine_debian_release_known() {
+  case "$1" in
+    13 | 13-backports) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
+# The stamp says which set-up scripts a root was made with.
+vellumine_root_stamp() {
+  cat "$VELLUMINE_ROOT/scripts/setup.sh" "$VELLUMINE_ROOT/scripts/debian_root.sh" | sha256sum |
+    cut -d' ' -f1
+}
+
+# vellumine_root_mounted ROOT: the mount points under ROOT, deepest first.
+vellumine_root_mounts() {
+  findmnt -rn -o TARGET | grep -F "$1/" | sort -r || true
+}
+
+vellumine_unmount_root() {
+  local mount
+  for mount in $(vellumine_root_mounts "$1"); do
+    vellumine_as_root umount -l "$mount" || true
+  done
+}
+
+# Backports hold a newer Qt WebEngine built on the release's own Qt: only the engine's packages
+# are taken from there.
+vellumine_root_backports() {
+  local root=$1
+  echo "deb $VELLUMINE_MIRROR trixie-backports main" |
+    vellumine_as_root tee "$root/etc/apt/sources.list.d/backports.list" >/dev/null
+  printf '%s\n' 'Package: *webengine* *pdf6* *qt6pdf* *qt6webview*' \
+    'Pin: release n=trixie-backports' 'Pin-Priority: 990' |
+    vellumine_as_root tee "$root/etc/apt/preferences.d/webengine" >/dev/null
+}
+
+# vellumine_make_root RELEASE: makes the root for RELEASE unless it exists with the current stamp.
+vellumine_make_root() {
+  local release=$1 root="$VELLUMINE_ROOTS/$1" stamp
+  stamp=$(vellumine_root_stamp)
+  if [ "$(cat "$root/.vellumine-stamp" 2>/dev/null)" = "$stamp" ]; then return 0; fi
+  command -v debootstrap >/dev/null || {
+    vellumine_packages=(debootstrap)
+    vellumine_install_missing
+  }
+  vellumine_unmount_root "$root"
+  vellumine_as_root rm -rf "$root"
+  vellumine_as_root mkdir -p "$root"
+  echo "Making a Debian $release root in $root (debootstrap, a few minutes)." >&2
+  vellumine_as_root debootstrap --variant=minbase --include=ca-certificates trixie "$root" \
+    "$VELLUMINE_MIRROR" >"$root.log" 2>&1 || {
+    tail -n 20 "$root.log" >&2
+    return 1
+  }
+  [ "$release" != 13-backports ] || vellumine_root_backports "$root"
+  echo "$stamp" | vellumine_as_root tee "$root/.vellumine-stamp" >/dev/null
+}
+
+vellumine_mount_root() {
+  local root=$1
+  vellumine_unmount_root "$root"
+  vellumine_as_root mkdir -p "$root/vellumine" "$root/var/build"
+  vellumine_as_root mount -t proc proc "$root/proc"
+  vellumine_as_root mount -t sysfs sysfs "$root/sys"
+  vellumine_as_root mount --bind /dev "$root/dev"
+  vellumine_as_root mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+  vellumine_as_root mount -t tmpfs tmpfs "$root/dev/shm"
+  vellumine_as_root mount -t tmpfs tmpfs "$root/tmp"
+  vellumine_as_root mount --bind "$VELLUMINE_ROOT" "$root/vellumine"
+  vellumine_as_root cp /etc/resolv.conf "$root/etc/resolv.conf"
+}
+
+# vellumine_in_root RELEASE COMMAND...: runs a shell command in the root's source tree, with a
+# clean environment and no standard input.
+vellumine_in_root() {
+  local root="$VELLUMINE_ROOTS/$1"
+  shift
+  vellumine_as_root chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    VELLUMINE_BUILDS=/var/build CI="${CI:-}" /bin/bash -c "cd /vellumine && $*" </dev/null
+}
+
+# vellumine_with_root RELEASE COMMAND...: makes the root when needed, mounts the tree into it, runs
+# the command there and unmounts everything again, whatever the command did.
+vellumine_with_root() {
+  local release=$1 status=0
+  shift
+  vellumine_make_root "$release" || return 1
+  vellumine_mount_root "$VELLUMINE_ROOTS/$release"
+  vellumine_in_root "$release" "$@" || status=$?
+  vellumine_unmount_root "$VELLUMINE_ROOTS/$release"
+  return "$status"
+}
