@@ -85,7 +85,9 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
   # Software-centre metadata, named after its component id.
-  set(VELLUMINE_APP_ID example.vellumine.Vellumine)
+  # The software centre's id is the project's home reversed.
+  set(VELLUMINE_APP_ID io.github.vellumine.Vellumine)
+  set(VELLUMINE_HOMEPAGE https://github.com/vellumine/vellumine)
   configure_file(${PROJECT_SOURCE_DIR}/resources/vellumine.metainfo.xml.in
                  ${PROJECT_BINARY_DIR}/generated/${VELLUMINE_APP_ID}.metainfo.xml @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/generated/${VELLUMINE_APP_ID}.metainfo.xml

@@ -111,12 +111,15 @@ vellumine_sandbox_for_root() {
   fi
 }
 
-# vellumine_where: one line naming the Debian release and the Qt WebEngine this machine builds with,
-# such as "Debian 13.2, Qt WebEngine 6.10.2".
+# vellumine_where: one line naming the Debian release and the Qt WebEngine this machine builds with
+# (the one apt would install when it is not installed yet), such as "Debian 13.2, Qt WebEngine
+# 6.10.2".
 vellumine_where() {
   local engine
   engine=$(dpkg-query -W -f='${Version}' qt6-webengine-dev 2>/dev/null) || engine=
+  [ -n "$engine" ] ||
+    engine=$(apt-cache policy qt6-webengine-dev 2>/dev/null | sed -n 's/^ *Candidate: //p')
   engine=${engine#*:}
   engine=${engine%%[+~-]*}
-  echo "Debian $(cat /etc/debian_version), Qt WebEngine ${engine:-not installed}"
+  echo "Debian $(cat /etc/debian_version), Qt WebEngine ${engine:-unknown}"
 }

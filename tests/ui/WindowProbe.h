@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <filesystem>
 #include <functional>
@@ -69,6 +70,39 @@ inline void Select(const TfrmMain& window, int row) {
 // Waits until the browser view shows a page with this title; returns whether it did.
 inline bool ShowsPage(const TfrmMain& window, const QString& title) {
   return QTest::qWaitFor([&] { return View(window)->title() == title; }, kPageTimeoutMs);
+}
+
+// Waits until the page on show has drawn a frame (two animation frames have passed, counted by a
+// script in a world of the test's own); returns whether it did.
+inline bool Painted(QWebEngineView* view) {
+  QWebEnginePage* page = view->page();
+  page->runJavaScript(
+      QStringLiteral(
+          "requestAnimationFrame(() => requestAnimationFrame(() => { painted = true; }))"),
+      QWebEngineScript::ApplicationWorld);
+  auto painted = std::make_shared<bool>(false);
+  auto asking = std::make_shared<bool>(false);
+  return QTest::qWaitFor(
+      [&] {
+        if (!*asking) {
+          *asking = true;
+          page->runJavaScript(QStringLiteral("typeof painted !== 'undefined'"),
+                              QWebEngineScript::ApplicationWorld,
+                              [painted, asking](const QVariant& answer) {
+                                *painted = answer.toBool();
+                                *asking = false;
+                              });
+        }
+        return *painted;
+      },
+      kPageTimeoutMs);
+}
+
+// Clicks the page as a user does, once it is on screen: the engine drops input that comes before
+// the page's first frame, which a fast engine leaves time for right after the title shows.
+inline void ClickPage(QWebEngineView* view, Qt::MouseButton button, QPoint at) {
+  EXPECT_TRUE(Painted(view)) << "the page never drew a frame";
+  QTest::mouseClick(view->focusProxy(), button, {}, at);
 }
 
 inline std::u16string Text(const std::filesystem::path& path) {

@@ -71,7 +71,7 @@ class History : public testing::Test {
   void WalkToTheSecondPage() {
     Select(*window_, 0);
     ASSERT_TRUE(ShowsPage(*window_, u"first"_s));
-    QTest::mouseClick(View(*window_)->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
+    ClickPage(View(*window_), Qt::LeftButton, QPoint(50, 50));
     ASSERT_TRUE(ShowsPage(*window_, u"second"_s));
   }
 
@@ -90,7 +90,7 @@ TEST_F(History, AltLeftAndAltRightMoveBackAndForward) {
 
 TEST_F(History, TheMouseButtonsMoveBackAndForwardOverThePageAndTheList) {
   WalkToTheSecondPage();
-  QTest::mouseClick(View(*window_)->focusProxy(), Qt::BackButton, {}, QPoint(400, 300));
+  ClickPage(View(*window_), Qt::BackButton, QPoint(400, 300));
   EXPECT_TRUE(ShowsPage(*window_, u"first"_s));
   QTest::mouseClick(List(*window_)->viewport(), Qt::ForwardButton, {}, QPoint(20, 200));
   EXPECT_TRUE(ShowsPage(*window_, u"second"_s));

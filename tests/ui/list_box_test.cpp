@@ -100,6 +100,9 @@ TEST(ListKeys, TypingFindsEntriesByTheirFirstLetters) {
   QTest::keyClicks(List(*window), u"g"_s);
   EXPECT_EQ(SelectedRow(*window), 2);
   EXPECT_TRUE(ShowsPage(*window, u"gamma.html"_s));
+  // A key typed within the keyboard search interval would extend the search ("gb"): the user
+  // pauses before starting a new one.
+  QTest::qWait(QApplication::keyboardInputInterval() + 100);
   QTest::keyClicks(List(*window), u"b"_s);
   EXPECT_EQ(SelectedRow(*window), 1);
 }

@@ -428,7 +428,7 @@ TEST_P(BackAfterWebLink, ShowsTheLocalPageWhole) {
   ASSERT_TRUE(ShowsPage(*window, whole + u"navigate"_s)) << View(*window)->title().toStdString();
   QWebEngineView* view = View(*window);
   QSignalSpy finished(view, &QWebEngineView::loadFinished);
-  QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
+  ClickPage(view, Qt::LeftButton, QPoint(50, 50));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return view->url().scheme() == u"http"_s && !finished.isEmpty(); }, kPageTimeoutMs));
   QTest::keyClick(view->focusProxy(), Qt::Key_Left, Qt::AltModifier);

@@ -39,7 +39,7 @@ TEST(PageSafety, LinksBetweenPagesKeepWorkingInTheView) {
   const auto window = Open({Text(site.folder.Path() / "docs/page.html")});
   ASSERT_TRUE(ShowsPage(*window, u"start"_s));
   for (const QPoint link : {QPoint(50, 50), QPoint(50, 150)}) {
-    QTest::mouseClick(View(*window)->focusProxy(), Qt::LeftButton, {}, link);
+    ClickPage(View(*window), Qt::LeftButton, link);
     EXPECT_TRUE(ShowsPage(*window, u"Q"_s)) << link.y();
     View(*window)->back();
     EXPECT_TRUE(ShowsPage(*window, u"start"_s));

@@ -215,7 +215,7 @@ class NewWindowLinks : public testing::Test {
   void ClickOnLinksPage(QPoint at) {
     Select(*window_, 0);
     ASSERT_TRUE(ShowsPage(*window_, u"links"_s));
-    QTest::mouseClick(View(*window_)->focusProxy(), Qt::LeftButton, {}, at);
+    ClickPage(View(*window_), Qt::LeftButton, at);
     EXPECT_TRUE(ShowsPage(*window_, u"target"_s));
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows_);
     View(*window_)->back();

@@ -119,7 +119,7 @@ TEST_F(FolderSearch, ListsThePagesWithEveryWordAndEscBringsTheFolderListBack) {
   EXPECT_EQ(QApplication::focusWidget(), List(*window_));
   EXPECT_TRUE(ShowsPage(*window_, u"Gamma"_s));
   EXPECT_TRUE(QTest::qWaitFor([&] { return FindCount(*window_) == u"1 of 1"_s; }, kPageTimeoutMs))
-      << "the page found highlights the word";
+      << "the page found highlights the word: " << FindCount(*window_).toStdString();
 
   Press(QKeyCombination(Qt::Key_Escape));
   EXPECT_EQ(Entries(*window_), folderList_);

@@ -296,6 +296,8 @@ TEST(ThemeColourChild, FindBarCaptionsStayLegible) {
   ASSERT_NE(field, nullptr);
   QTest::keyClicks(field, u"apple"_s);
   ASSERT_TRUE(QTest::qWaitFor([&] { return count->text() == u"1 of 1"_s; }, kPageTimeoutMs));
+  // The window as it is drawn next: the new count's layout runs before any painting.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const QImage image = window->grab().toImage();
   EXPECT_GE(CaptionContrast(image, AreaIn(*window, count, count->rect())), kLegible);
   EXPECT_GE(CaptionContrast(image, AreaIn(*window, field, field->rect().adjusted(3, 3, -3, -3))),

@@ -1,11 +1,14 @@
 #include "ui/page/FindBar.h"
 
+#include <QWebEngineScript>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "ui_FindBar.h"
@@ -56,13 +59,16 @@ void TFindBar::FindPrevious() {
   Find(QWebEnginePage::FindBackward);
 }
 
+// The page for which the text is meant has just been asked for: searching now would search the
+// page being left, so the search waits until the new one has loaded.
 void TFindBar::Highlight(const QString& text) {
   {
     const QSignalBlocker quiet(ui->edtFind);
     ui->edtFind->setText(text);
   }
+  ui->lblFindCount->clear();
+  ++searches_;
   show();
-  if (!view_->page()->isLoading()) SearchAfresh();
 }
 
 void TFindBar::TakeFocus() {
@@ -127,9 +133,17 @@ void TFindBar::SearchNewPage() {
   if (isVisible() && !ui->edtFind->text().isEmpty()) SearchAfresh();
 }
 
-// The engine takes a search for the text it searched last as a move to the next match; a search
-// afresh starts from the top of the page shown now.
+// The engine takes a search for the text it searched last as a move to the next match, and newer
+// engines start a new search after what the page has selected (which the last search left on its
+// match): a search afresh ends the last search and clears the selection, so it starts from the top
+// of the page shown now however often it runs. The selection is cleared by a script whose answer
+// starts the search, so the renderer has done so before it searches.
 void TFindBar::SearchAfresh() {
+  const quint64 search = ++searches_;
   view_->page()->findText(QString());
-  Find({});
+  const QPointer<TFindBar> self(this);
+  view_->page()->runJavaScript(QStringLiteral("getSelection().removeAllRanges()"),
+                               QWebEngineScript::ApplicationWorld, [self, search](const QVariant&) {
+                                 if (self && self->searches_ == search) self->Find({});
+                               });
 }
