@@ -65,6 +65,7 @@ vellumine_make_root() {
     return 1
   }
   [ "$release" != 13-backports ] || vellumine_root_backports "$root"
+  vellumine_as_root cp /etc/resolv.conf "$root/etc/resolv.conf"
   vellumine_as_root chroot "$root" apt-get update -q >>"$root.log" 2>&1
   echo "$stamp" | vellumine_as_root tee "$root/.vellumine-stamp" >/dev/null
 }

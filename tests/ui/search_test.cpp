@@ -55,8 +55,7 @@ std::vector<std::filesystem::path> FolderContents(const std::filesystem::path& f
 class FolderSearch : public testing::Test {
  protected:
   void SetUp() override {
-    // A cache folder of this test's own: the suite's tests share one process.
-    qputenv("XDG_CACHE_HOME", cache_.Path().c_str());
+    indexesBefore_ = Indexes().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     std::filesystem::create_directories(folder_.Path() / "sub" / "deep");
     folder_.Page("a.html", "Alpha", "<p>apple banana</p>");
     folder_.Page("b.html", "Beta", "<p>banana cherry</p>");
@@ -80,7 +79,13 @@ class FolderSearch : public testing::Test {
   }
 
   const QStringList folderList_ = {u"a.html"_s, u"b.html"_s, u"d.html"_s};
-  TemporaryFolder cache_;
+  // The indexes kept in the cache folder, which the suite's tests share.
+  static QDir Indexes() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                u"/vellumine"_s);
+  }
+
+  QStringList indexesBefore_;
   TemporaryFolder folder_;
   std::vector<std::filesystem::path> before_;
   std::unique_ptr<TfrmMain> window_;
@@ -160,11 +165,10 @@ TEST_F(FolderSearch, ReloadEndsTheSearchAndFindsAChangedPage) {
 TEST_F(FolderSearch, TheIndexIsKeptInTheUsersCacheFolder) {
   Search(u"orchard"_s);
   ASSERT_TRUE(ListsEntries(*window_, {u"sub/deep/c.html"_s}));
-  const QDir cache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                   u"/vellumine"_s);
-  const QStringList indexes = cache.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  ASSERT_EQ(indexes.size(), 1);
-  EXPECT_TRUE(QDir(cache.filePath(indexes.front())).exists(u"iamglass"_s))
+  QStringList added = Indexes().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& index : indexesBefore_) added.removeOne(index);
+  ASSERT_EQ(added.size(), 1);
+  EXPECT_TRUE(QDir(Indexes().filePath(added.front())).exists(u"iamglass"_s))
       << "an index of its own, straight in the cache folder";
 }
 
