@@ -35,13 +35,13 @@ vellumine_unmount_root() {
   done
 }
 
-# Backports hold a newer Qt WebEngine built on the release's own Qt: only the engine's packages
-# are taken from there.
+# Backports hold a newer Qt WebEngine built on the release's own Qt: only the packages made from
+# the engine's source are taken from there.
 vellumine_root_backports() {
   local root=$1
   echo "deb $VELLUMINE_MIRROR trixie-backports main" |
     vellumine_as_root tee "$root/etc/apt/sources.list.d/backports.list" >/dev/null
-  printf '%s\n' 'Package: *webengine* *pdf6* *qt6pdf* *qt6webview*' \
+  printf '%s\n' 'Package: src:qt6-webengine' \
     'Pin: release n=trixie-backports' 'Pin-Priority: 990' |
     vellumine_as_root tee "$root/etc/apt/preferences.d/webengine" >/dev/null
 }

@@ -56,6 +56,18 @@ void LoadAt(Request& info, const QUrl& url, LocalUrlKind kind) {
   if (KindOf(url) != kind) info.redirect(AtScheme(url, kind));
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+// From Qt 6.5 the guard sees a request's headers: a load in CORS mode carries the page's origin
+// and is refused here, and every other resource goes straight to the engine's "file:" loader.
+constexpr bool kGuardSeesCorsMode = true;
+bool InCorsMode(const Request& info) { return info.httpHeaders().contains("Origin"); }
+#else
+// Qt 6.4 shows the guard no headers: resources go through the page scheme's server, which sees a
+// load's origin, and come back to the "file:" loader with a one-time pass.
+constexpr bool kGuardSeesCorsMode = false;
+bool InCorsMode(const Request&) { return false; }
+#endif
+
 }  // namespace
 
 TLocalRequestGuard::TLocalRequestGuard(TLoadPasses* passes, QObject* parent)
@@ -75,13 +87,16 @@ void TLocalRequestGuard::RouteResource(QWebEngineUrlRequestInfo& info, const QUr
   if (KindOf(url) == LocalUrlKind::File && passes_->Redeem(url)) return;
   const std::optional<std::u16string> path = LocalFileOf(url);
   if (!path || !MayLoadAs(info, *path)) return info.block(true);
+  // Fonts load in CORS mode, as a "file:" page's own do; every other load in that mode is refused.
   if (info.resourceType() != Request::ResourceTypeFontResource) {
-    info.setHttpHeader(kResourceHeader, "1");
-    return LoadAt(info, url, LocalUrlKind::Page);
+    if (InCorsMode(info)) return info.block(true);
+    if (!kGuardSeesCorsMode) {
+      info.setHttpHeader(kResourceHeader, "1");
+      return LoadAt(info, url, LocalUrlKind::Page);
+    }
   }
-  // Fonts load in CORS mode, which the file server refuses; the engine's file loader shows
-  // them as it shows a "file:" page's own. It reads whatever a path names, so only a regular file
-  // gets that far.
+  // The engine's file loader reads whatever a path names, so only a regular file gets that far.
+  // It marks what it reads as another origin's, so a page's scripts never see its content.
   if (!platform::IsRegularFile(*path)) return info.block(true);
   LoadAt(info, url, LocalUrlKind::File);
 }
