@@ -105,3 +105,54 @@ vellumine_with_root() {
   vellumine_unmount_root "$VELLUMINE_ROOTS/$release"
   return "$status"
 }
+
+# vellumine_debian_suite RELEASE: the code name of a Debian release (12, 13).
+vellumine_debian_suite() {
+  case "$1" in
+    12) echo bookworm ;;
+    13) echo trixie ;;
+    *) return 1 ;;
+  esac
+}
+
+# vellumine_check_install RELEASE PACKAGE: installs the package with apt on a clean, minimal root
+# of that Debian release made for the purpose, and starts the program there as a user would: it
+# tells its version, then shows its window on a folder under Xvfb and ends with Ctrl+Q. The root
+# is removed afterwards.
+vellumine_check_install() {
+  local release=$1 package=$2 suite root status=0
+  suite=$(vellumine_debian_suite "$release") || {
+    echo "no Debian $release" >&2
+    return 2
+  }
+  root=$(vellumine_as_root mktemp -d /var/tmp/vellumine-clean-XXXXXX)
+  vellumine_as_root chmod 755 "$root"
+  echo "Installing $(basename "$package") on a clean Debian $release root ($root)." >&2
+  vellumine_as_root debootstrap --variant=minbase "$suite" "$root" "$VELLUMINE_MIRROR" \
+    >"$root.log" 2>&1 || {
+    tail -n 20 "$root.log" >&2
+    return 1
+  }
+  vellumine_as_root cp "$package" "$root/root/"
+  vellumine_mount_root "$root"
+  vellumine_as_root chroot "$root" /bin/bash -c "
+    set -e
+    export DEBIAN_FRONTEND=noninteractive QTWEBENGINE_DISABLE_SANDBOX=1
+    apt-get update -q >/dev/null
+    apt-get install -y -q /root/$(basename "$package") xvfb xauth xdotool >/dev/null
+    echo \"installed: \$(dpkg-query -W -f='\${Package} \${Version}' vellumine)\"
+    vellumine --version
+    mkdir -p /root/site && echo '<title>t</title>' >/root/site/index.html
+    xvfb-run -a bash -c '
+      vellumine /root/site 2>/dev/null &
+      window=\$(timeout 60 xdotool search --sync --onlyvisible --name \"^Vellumine\$\" | head -n 1)
+      [ -n \"\$window\" ] || { echo \"the window did not appear\"; exit 1; }
+      echo \"window shown\"
+      xdotool windowfocus --sync \"\$window\" key ctrl+q
+      wait \$!'
+    echo 'ended with Ctrl+Q, status 0'
+  " </dev/null || status=$?
+  vellumine_unmount_root "$root"
+  vellumine_as_root rm -rf "$root" "$root.log"
+  return "$status"
+}
