@@ -1,7 +1,5 @@
 #include "ui/page/FindBar.h"
 
-#include <QWebEngineScript>
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
