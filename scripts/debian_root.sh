@@ -23,7 +23,7 @@ vellumine_root_stamp() {
     cut -d' ' -f1
 }
 
-# vellumine_root_mounted ROOT: the mount points under ROOT, deepest first.
+# vellumine_root_mounts ROOT: the mount points under ROOT, deepest first.
 vellumine_root_mounts() {
   findmnt -rn -o TARGET | grep -F "$1/" | sort -r || true
 }
@@ -131,6 +131,7 @@ vellumine_check_install() {
   vellumine_as_root debootstrap --variant=minbase "$suite" "$root" "$VELLUMINE_MIRROR" \
     >"$root.log" 2>&1 || {
     tail -n 20 "$root.log" >&2
+    vellumine_as_root rm -rf "$root" "$root.log"
     return 1
   }
   vellumine_as_root cp "$package" "$root/root/"
