@@ -135,6 +135,22 @@ TEST(PageSafety, StoppedRendererIsToldAndEveryEntryShowsAfterwards) {
   EXPECT_TRUE(ShowsPage(*window, u"a.html"_s));
 }
 
+// The stopped load reports its end after the renderer has gone; the focus stays where it was until
+// the notice has loaded, and after.
+TEST(PageSafety, RendererStoppedMidLoadLeavesTheFocusOnTheList) {
+  TemporaryFolder folder;
+  folder.Page("a.html", "still loading", "<script>for (;;) {}</script>");
+  const auto window = Open({folder.Text()});
+  ASSERT_TRUE(Activate(*window));
+  List(*window)->setFocus();
+  Select(*window, 0);
+  ASSERT_TRUE(ShowsPage(*window, u"still loading"_s));
+
+  EndRenderer(*window);
+  QTest::qWait(300);
+  EXPECT_EQ(QApplication::focusWidget(), List(*window));
+}
+
 // A control that fills the page's top left, so that a click there opens its picker.
 struct PickerCase {
   const char* label;
@@ -236,6 +252,7 @@ TEST(PageSafety, ContextMenuOffersOnlyActionsThatWork) {
   });
   reader.start(10);
   QWidget* surface = View(*window)->focusProxy();
+  ASSERT_TRUE(Painted(View(*window)));
   QTest::mouseMove(surface, QPoint(100, 100));
   QTest::mousePress(surface, Qt::RightButton, {}, QPoint(100, 100));
   QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(100, 100));

@@ -98,9 +98,10 @@ QWebEnginePage* TPageArea::Page() const { return view_->page(); }
 QWebEnginePage* TPageArea::NewPage() {
   auto* page = new TSilentWebPage(profile_, view_);
   connect(page, &QWebEnginePage::renderProcessTerminated, this, &TPageArea::RendererStopped);
+  connect(page, &QWebEnginePage::loadStarted, this, [this] { keptFocusLoadStarted_ = true; });
   connect(page, &QWebEnginePage::loadFinished, this, [this] {
     answered_ = true;
-    keptFocus_.clear();
+    if (keptFocusLoadStarted_) keptFocus_.clear();
     // What the page left behind (its loads, however many it started and dropped) is freed by now.
     // One hand-back at a time; what one under way misses, the next load's hands back.
     memoryReturner_.tryStart(&platform::ReturnFreeMemory);
@@ -157,7 +158,9 @@ void TPageArea::RendererStopped(QWebEnginePage::RenderProcessTerminationStatus s
 // the list, most often) stays there until the next page has loaded.
 void TPageArea::KeepFocusOutsideUntilLoaded() {
   QWidget* focused = QApplication::focusWidget();
-  if (focused != nullptr && !view_->isAncestorOf(focused)) keptFocus_ = focused;
+  if (focused == nullptr || view_->isAncestorOf(focused)) return;
+  keptFocus_ = focused;
+  keptFocusLoadStarted_ = false;
 }
 
 void TPageArea::ShowContextMenu(const QPoint& position) {

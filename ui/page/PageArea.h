@@ -46,6 +46,9 @@ class TPageArea final : public QObject {
   bool answered_ = false;
   bool stoppedNotice_ = false;
   QPointer<QWidget> keptFocus_;
+  // The load that ends the keeping is one that started after it began: a stopped renderer's own
+  // load may still report its end afterwards.
+  bool keptFocusLoadStarted_ = false;
   // Hands the heap's free memory back off the window's thread: after a page that started and
   // dropped a great many loads, that is hundreds of megabytes and takes a noticeable moment.
   QThreadPool memoryReturner_;
