@@ -44,10 +44,10 @@ constexpr char kReaders[] =
     "c.drawImage(image, 0, 0); return c.getImageData(0, 0, 1, 1).data.join(); }"
     "function loaded(element, content) { return new Promise(done => { "
     "element.onload = () => done(content()); element.onerror = () => done(false); }); }"
-    "function readMedia(tag, url) { return new Promise(done => { "
-    "const m = document.createElement(tag); m.crossOrigin = 'anonymous'; "
-    "m.oncanplaythrough = () => done('samples readable'); m.onerror = () => done(false); "
-    "m.src = url; }); }"
+    "function readMedia(tag, url, crossOrigin = true) { return new Promise((done, fail) => { "
+    "const m = document.createElement(tag); if (crossOrigin) m.crossOrigin = 'anonymous'; "
+    "m.oncanplaythrough = () => { try { m.captureStream(); done('samples readable'); } "
+    "catch (e) { fail(e); } }; m.onerror = () => done(false); m.src = url; }); }"
     "function readCue() { const v = document.createElement('video'); "
     "const t = document.createElement('track'); t.default = true; t.src = 't.vtt'; "
     "v.appendChild(t); document.body.appendChild(v); "
@@ -133,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "readImagePixel('i')", "missing"},
         AccessCase{"CrossOriginImageByFileUrl", "<img id='i' crossorigin src='ROOT/img/i.gif'>",
                    "readImagePixel('i')", "missing"},
+        AccessCase{"PlayedMedia", "", "readMedia('audio', 'a.wav', false)", "refused"},
+        AccessCase{"PlayedMediaByFileUrl", "", "readMedia('video', 'ROOT/docs/a.wav', false)",
+                   "refused"},
         AccessCase{"MediaOfAnotherName", "", "readMedia('audio', '../secret/app.env')", "missing"},
         AccessCase{"VideoOfAnotherName", "", "readMedia('video', 'ROOT/secret/data.json')",
                    "missing"},
