@@ -16,10 +16,16 @@ class QWebEngineProfile;
 //   font without an extension loads from the page's own folder or below, outside hidden folders,
 //   unless its name is a key's or a configuration file's (core::PublishedName,
 //   MayServeWithoutType).
-// - No local file's content reaches a page's scripts by any route: fetch and XMLHttpRequest of
-//   local files are refused, every load in CORS mode fails, each document has an origin of its own,
-//   a script runs only from a file named as one, a stylesheet only from a CSS file, judged by the
-//   file a link leads to (LocalRequestGuard).
+// - No local file's content reaches a page's scripts by any route but one: fetch and
+//   XMLHttpRequest of local files are refused, every load in CORS mode that the engine marks as
+//   one fails, each document has an origin of its own, a script runs only from a file named as
+//   one, a stylesheet only from a CSS file, judged by the file a link leads to, and what a page
+//   plays without asking for CORS stays another origin's (LocalRequestGuard). The one route left:
+//   a media element with "crossorigin" loads an audio, video or text track file as the page's own,
+//   so its samples and frames can be read. Its load carries no sign of its mode that the guard or
+//   the server could see, every scheme of ours a page may load from is a local one, and the engine
+//   lets pages with local access load any local scheme in CORS mode; a scheme that is not local
+//   would refuse it, but the engine keeps local pages from loading such a scheme at all.
 // - No page holds memory or readers: a pass for the file loader lives ten seconds at most and a
 //   thousand at most are live (TLoadPasses), and no file is read further than its first 64 KB
 //   off the window's thread.
