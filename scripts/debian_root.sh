@@ -106,19 +106,19 @@ vellumine_with_root() {
   return "$status"
 }
 
-# vellumine_debian_suite RELEASE: the code name of a Debian release (12, 13).
+# vellumine_debian_suite RELEASE: the code name of a Debian release (12, 13, 13-backports).
 vellumine_debian_suite() {
   case "$1" in
     12) echo bookworm ;;
-    13) echo trixie ;;
+    13 | 13-backports) echo trixie ;;
     *) return 1 ;;
   esac
 }
 
 # vellumine_check_install RELEASE PACKAGE: installs the package with apt on a clean, minimal root
-# of that Debian release made for the purpose, and starts the program there as a user would: it
-# tells its version, then shows its window on a folder under Xvfb and ends with Ctrl+Q. The root
-# is removed afterwards.
+# of that Debian release made for the purpose (13-backports: Debian 13 taking Qt WebEngine from its
+# backports), and starts the program there as a user would: it tells its version and the engine's,
+# then shows its window on a folder under Xvfb and ends with Ctrl+Q. The root is removed afterwards.
 vellumine_check_install() {
   local release=$1 package=$2 suite root status=0
   suite=$(vellumine_debian_suite "$release") || {
@@ -134,6 +134,7 @@ vellumine_check_install() {
     vellumine_as_root rm -rf "$root" "$root.log"
     return 1
   }
+  [ "$release" != 13-backports ] || vellumine_root_backports "$root"
   vellumine_as_root cp "$package" "$root/root/"
   vellumine_mount_root "$root"
   vellumine_as_root chroot "$root" /bin/bash -c "
@@ -141,7 +142,8 @@ vellumine_check_install() {
     export DEBIAN_FRONTEND=noninteractive QTWEBENGINE_DISABLE_SANDBOX=1
     apt-get update -q >/dev/null
     apt-get install -y -q /root/$(basename "$package") xvfb xauth xdotool >/dev/null
-    echo \"installed: \$(dpkg-query -W -f='\${Package} \${Version}' vellumine)\"
+    echo \"installed: \$(dpkg-query -W -f='\${Package} \${Version}, ' vellumine \
+      libqt6webenginecore6)\"
     vellumine --version
     mkdir -p /root/site && echo '<title>t</title>' >/root/site/index.html
     xvfb-run -a bash -c '
