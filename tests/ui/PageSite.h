@@ -32,16 +32,21 @@ inline std::string Replaced(std::string text, std::string_view from, const std::
 }
 
 // A tenth of a second of quiet mono sound, as a WAV file.
-inline std::string QuietWav() {
+// The header of a WAV file of 8 kHz, 16-bit mono samples, followed by `dataBytes` of them.
+inline std::string WavHeader(std::uint32_t dataBytes) {
   const auto le = [](std::uint32_t value, int bytes) {
     std::string out;
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
     return out;
   };
-  const std::uint32_t samples = 800, rate = 8000, dataBytes = samples * 2;
+  const std::uint32_t rate = 8000;
   return "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
-         le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) +
-         std::string(dataBytes, '\x01');
+         le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4);
+}
+
+inline std::string QuietWav() {
+  const std::uint32_t dataBytes = 1600;
+  return WavHeader(dataBytes) + std::string(dataBytes, '\x01');
 }
 
 // The page under test lies in docs/, its resources beside it and in sibling folders, and files a

@@ -267,6 +267,22 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.label);
     });
 
+// An hour of silence (a sparse file) seeked near its end, as a reader drags the slider: the player
+// reads on from there with a load of its own.
+TEST(PageRendering, LongMediaSeeksAndReadsOn) {
+  TemporaryFolder folder;
+  const std::uint32_t hour = 3600 * 8000 * 2;
+  Write(folder.Path() / "long.wav", WavHeader(hour));
+  std::filesystem::resize_file(folder.Path() / "long.wav", WavHeader(hour).size() + hour);
+  folder.Page("a.html", "loading",
+              "<audio id='a' src='long.wav' preload='metadata'></audio><script>"
+              "const a = document.getElementById('a'); a.onerror = () => document.title = 'error';"
+              "a.onloadedmetadata = () => { a.onseeked = () => document.title = "
+              "'seeked ' + a.currentTime; a.currentTime = 3500; };</script>");
+  const auto window = Open({Text(folder.Path() / "a.html")});
+  EXPECT_TRUE(ShowsPage(*window, u"seeked 3500"_s)) << View(*window)->title().toStdString();
+}
+
 // A text file a page links to, as a reader follows the link.
 TEST(PageRendering, LinkedTextFileIsReadAsUtf8) {
   TemporaryFolder folder;

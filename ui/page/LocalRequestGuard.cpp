@@ -52,6 +52,15 @@ bool MayLoadAs(const QWebEngineUrlRequestInfo& info, const std::u16string& path)
   return core::IsFontType(content);
 }
 
+// A media player reads on (seeking, or past what it has buffered) with a load of its own from the
+// address its first load was redirected to, and gives up on a load that is redirected to another
+// origin once it holds some of the file. So media at a "file:" address load from there at once:
+// the file loader marks what they play as another origin's, and the server has nothing to add,
+// since a media load's mode shows neither to it nor to the guard.
+bool IsMediaReadingOn(const QWebEngineUrlRequestInfo& info, const QUrl& url) {
+  return info.resourceType() == Request::ResourceTypeMedia && KindOf(url) == LocalUrlKind::File;
+}
+
 void LoadAt(Request& info, const QUrl& url, LocalUrlKind kind) {
   if (KindOf(url) != kind) info.redirect(AtScheme(url, kind));
 }
@@ -90,7 +99,7 @@ void TLocalRequestGuard::RouteResource(QWebEngineUrlRequestInfo& info, const QUr
   // Fonts load in CORS mode, as a "file:" page's own do; every other load in that mode is refused.
   if (info.resourceType() != Request::ResourceTypeFontResource) {
     if (InCorsMode(info)) return info.block(true);
-    if (!kGuardSeesCorsMode) {
+    if (!kGuardSeesCorsMode && !IsMediaReadingOn(info, url)) {
       info.setHttpHeader(kResourceHeader, "1");
       return LoadAt(info, url, LocalUrlKind::Page);
     }

@@ -20,7 +20,8 @@ class TLoadPasses;
 //   Qt 6.5 and later the guard sees a load's mode itself (its Origin header) and hands the others
 //   to that loader at once. Qt 6.4 shows it no headers: there everything else goes to the page
 //   scheme marked as a resource, whose server refuses loads in CORS mode and hands the others to
-//   the "file:" loader with a pass, and a "file:" load without a pass goes back to the server.
+//   the "file:" loader with a pass, and a "file:" load without a pass goes back to the server,
+//   but for media, which the player reads on from the "file:" address it was handed.
 class TLocalRequestGuard final : public QWebEngineUrlRequestInterceptor {
   Q_OBJECT
 
