@@ -31,7 +31,6 @@ inline std::string Replaced(std::string text, std::string_view from, const std::
   return text;
 }
 
-// A tenth of a second of quiet mono sound, as a WAV file.
 // The header of a WAV file of 8 kHz, 16-bit mono samples, followed by `dataBytes` of them.
 inline std::string WavHeader(std::uint32_t dataBytes) {
   const auto le = [](std::uint32_t value, int bytes) {
@@ -44,6 +43,7 @@ inline std::string WavHeader(std::uint32_t dataBytes) {
          le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4);
 }
 
+// A tenth of a second of quiet mono sound, as a WAV file.
 inline std::string QuietWav() {
   const std::uint32_t dataBytes = 1600;
   return WavHeader(dataBytes) + std::string(dataBytes, '\x01');

@@ -272,8 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PageRendering, LongMediaSeeksAndReadsOn) {
   TemporaryFolder folder;
   const std::uint32_t hour = 3600 * 8000 * 2;
-  Write(folder.Path() / "long.wav", WavHeader(hour));
-  std::filesystem::resize_file(folder.Path() / "long.wav", WavHeader(hour).size() + hour);
+  const std::string header = WavHeader(hour);
+  Write(folder.Path() / "long.wav", header);
+  std::filesystem::resize_file(folder.Path() / "long.wav", header.size() + hour);
   folder.Page("a.html", "loading",
               "<audio id='a' src='long.wav' preload='metadata'></audio><script>"
               "const a = document.getElementById('a'); a.onerror = () => document.title = 'error';"

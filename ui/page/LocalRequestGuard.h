@@ -15,13 +15,13 @@ class TLoadPasses;
 //   (ContentTypeOf); a script, stylesheet or font without an extension loads only from the page's
 //   own files (core::MayServeWithoutType).
 // - Web fonts load through the engine's own "file:" loader, as a "file:" page's own fonts do.
-// - Every other load in CORS mode is refused (but for media, whose mode the engine does not show,
-//   see PageScheme.h), and the rest is read by the "file:" loader too. With
-//   Qt 6.5 and later the guard sees a load's mode itself (its Origin header) and hands the others
-//   to that loader at once. Qt 6.4 shows it no headers: there everything else goes to the page
-//   scheme marked as a resource, whose server refuses loads in CORS mode and hands the others to
-//   the "file:" loader with a pass, and a "file:" load without a pass goes back to the server,
-//   but for media, which the player reads on from the "file:" address it was handed.
+// - Every other load in CORS mode is refused (media aside, whose mode the engine does not show;
+//   see PageScheme.h), and the rest is read by the "file:" loader too. With Qt 6.5 and later the
+//   guard sees a load's mode itself (its Origin header) and hands the others to that loader at
+//   once. Qt 6.4 shows it no headers: there everything else goes to the page scheme marked as a
+//   resource, whose server refuses loads in CORS mode and hands the others to the "file:" loader
+//   with a pass, and a "file:" load without a pass goes back to the server. Media at a "file:"
+//   address are the exception: the player reads on from the address it was handed.
 class TLocalRequestGuard final : public QWebEngineUrlRequestInterceptor {
   Q_OBJECT
 
